@@ -1,0 +1,33 @@
+#include "app/main_loop.h"
+
+#include "app/error.h"
+#include "app/globals.h"
+#include "app/stage.h"
+#include "app/title.h"
+#include "app/vel_win.h"
+#include "platform/window.h"
+
+void MainLoop() {
+    switch (wTask) {
+    case TASK_INIT:
+        InitTitle();
+        wTask = TASK_MENU;
+        break;
+    case TASK_MENU:
+        SelectMenu();
+        break;
+    case TASK_LOAD:
+        LoadStage();
+        wTask = TASK_PLAY;
+        break;
+    case TASK_PLAY:
+        PlayStage();
+        break;
+    case TASK_QUIT:
+        plat::PostMessage(pVelWin->hGetWnd(), plat::WM_CLOSE, 0, 0);
+        break;
+    default:
+        ErrorMsg("Main Loop : Invalid Task !!", kErrorCaption, TRUE);
+        break;
+    }
+}

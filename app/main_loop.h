@@ -1,0 +1,4 @@
+// The task machine: one step per call, whenever the message loop is idle.
+#pragma once
+
+void MainLoop();

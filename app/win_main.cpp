@@ -1,0 +1,129 @@
+#include "app/win_main.h"
+
+#include "app/error.h"
+#include "app/globals.h"
+#include "app/main_loop.h"
+#include "app/stage.h"
+#include "app/title.h"
+#include "app/vel_win.h"
+#include "draw/vel_draw.h"
+#include "han/vel_han.h"
+#include "objects/vel_list.h"
+#include "objects/vel_trig.h"
+#include "sound/vel_music.h"
+#include "sound/vel_sound.h"
+
+namespace {
+
+bool bKeyDown(int iVirtKey) { return (static_cast<WORD>(plat::GetAsyncKeyState(iVirtKey)) & 0xFF00) != 0; }
+
+template <typename T>
+void DestroyEngine(T*& p) {
+    delete p;
+    p = nullptr;
+}
+
+}  // namespace
+
+int WinMain() {
+    pVelWin = new CVelWin();
+    pVelDraw = new CVelDraw(640, 480, 8);
+    pVelSound = new CVelSound();
+    pVelMusic = new CVelMusic();
+    pVelList = new CVelList();
+    pVelTrig = new CVelTrig();
+    pVelHan = new CVelHan("HAN-KS.FNT", "ENG.FNT", TRUE);
+
+    if (!pVelWin->bRegisterClass(kClassName)) return 0;
+    plat::HWND hWnd = pVelWin->hCreateWindow(kClassName);
+    if (hWnd == nullptr) return 0;
+    if (!pVelDraw->bInit(hWnd)) return 0;
+    if (!pVelSound->bInit(hWnd)) bSoundOn = FALSE;
+    pVelWin->HideImeStatus();
+
+    for (;;) {
+        plat::MSG msg;
+        if (plat::PeekMessage(&msg)) {
+            if (!plat::GetMessage(&msg)) return static_cast<int>(msg.wParam);
+            plat::TranslateMessage(&msg);
+            plat::DispatchMessage(&msg);
+        } else if (bActive && !bPause) {
+            MainLoop();
+        } else {
+            plat::WaitMessage();
+        }
+    }
+}
+
+LRESULT WndProc(plat::HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+    case plat::WM_DESTROY:
+        OnDestroy();
+        return 0;
+    case plat::WM_ACTIVATEAPP:
+        OnActivateApp(wParam != 0 ? TRUE : FALSE);
+        return 0;
+    case plat::WM_SETCURSOR:
+        plat::SetCursor(nullptr);
+        return TRUE;
+    case plat::WM_KEYDOWN:
+        OnKeyDown();
+        return 0;
+    default:
+        return plat::DefWindowProc(hWnd, uMsg, wParam, lParam);
+    }
+}
+
+void OnActivateApp(BOOL bActivate) {
+    bActive = bActivate;
+    if (!bActivate) {
+        if (pVelMusic != nullptr) pVelMusic->bStop();
+        return;
+    }
+    if (bFirstActivate) {
+        bFirstActivate = FALSE;
+        return;
+    }
+    LPDIRECTDRAWSURFACE pPrimary = pVelDraw != nullptr ? pVelDraw->pGetDDSP() : nullptr;
+    if (pPrimary != nullptr && pPrimary->IsLost() == plat::DDERR_SURFACELOST && plat::Failed(pPrimary->Restore()))
+        ErrorMsg("pVelDraw->pGetDDSP()->Restore()", kErrorCaption, TRUE);
+    RestoreTitle();
+    RestoreStage();
+    if (pVelMusic != nullptr) pVelMusic->bResume(pVelWin->hGetWnd());
+}
+
+void OnKeyDown() {
+    if (bKeyDown(plat::VK_ESCAPE)) {
+        if (bKeyPressed) return;
+        if (wMenuTask == MENU_SELECT) {
+            ReleaseTitle();
+            wTask = TASK_QUIT;
+        }
+        if (pVelList != nullptr) pVelList->SetPlayState(FALSE, 0, 1);
+        if (bPause) bPause = FALSE;
+        bKeyPressed = TRUE;
+    } else if (bKeyDown(plat::VK_F1)) {
+        if (bKeyPressed) return;
+        bPause = !bPause;
+        bKeyPressed = TRUE;
+    } else {
+        bKeyPressed = FALSE;
+    }
+}
+
+void OnDestroy() {
+    if (pVelDraw != nullptr && pVelDraw->pGetDD() != nullptr) pVelDraw->pGetDD()->RestoreDisplayMode();
+    // The title picture and a stage still loaded hold surfaces of the display:
+    // they go before the display does.
+    ReleaseTitle();
+    ReleaseStageOnExit();
+    DestroyEngine(pVelDraw);
+    DestroyEngine(pVelMusic);
+    DestroyEngine(pVelSound);
+    if (pVelWin != nullptr) pVelWin->RestoreImeStatus();
+    DestroyEngine(pVelWin);
+    DestroyEngine(pVelHan);
+    DestroyEngine(pVelList);
+    DestroyEngine(pVelTrig);
+    plat::PostQuitMessage(0);
+}

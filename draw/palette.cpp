@@ -1,0 +1,49 @@
+#include <cstdio>
+
+#include "app/error.h"
+#include "draw/vel_draw.h"
+
+namespace {
+constexpr std::size_t kPaletteBytes = 768;
+}
+
+BOOL CVelDraw::bReadPalette(const char* pFileName, BYTE* pBuffer) {
+    std::FILE* pFile = std::fopen(pFileName, "rb");
+    if (pFile == nullptr) {
+        ErrorMsg(pFileName, "Can't Open Palette !!", FALSE);
+        return FALSE;
+    }
+    // A short file is not an error: the entries it lacks stay black.
+    for (std::size_t i = 0; i < kPaletteBytes; ++i) pBuffer[i] = 0;
+    std::fread(pBuffer, 1, kPaletteBytes, pFile);
+    if (std::ferror(pFile)) {
+        ErrorMsg(pFileName, "Can't Read Palette !!", FALSE);
+        std::fclose(pFile);
+        return FALSE;
+    }
+    std::fclose(pFile);
+    return TRUE;
+}
+
+BOOL CVelDraw::bLoadPalette(const char* pFileName) {
+    BYTE buffer[kPaletteBytes];
+    if (!bReadPalette(pFileName, buffer)) return FALSE;
+    for (int i = 0; i < 256; ++i)
+        m_PalEntry[i] = plat::PALETTEENTRY{buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2], 0};
+    return TRUE;
+}
+
+HRESULT CVelDraw::hSetPalette() {
+    if (m_pDDPal != nullptr) {
+        m_pDDPal->Release();
+        m_pDDPal = nullptr;
+    }
+    if (m_pDD == nullptr ||
+        m_pDD->CreatePalette(plat::DDPCAPS_8BIT | plat::DDPCAPS_ALLOW256, m_PalEntry, &m_pDDPal, nullptr) !=
+            plat::DD_OK) {
+        ErrorMsg("Can't Create Palette !!", "Error - Galvane !!", FALSE);
+        return 1;
+    }
+    if (m_pDDSP == nullptr) return plat::DDERR_INVALIDPARAMS;
+    return m_pDDSP->SetPalette(m_pDDPal);
+}

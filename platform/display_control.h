@@ -1,0 +1,28 @@
+// Knobs on the display service for the tests and the harness: they make the
+// rare situations of a real display happen on demand.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/types.h"
+
+namespace plat::control {
+
+// Video memory a new device offers, in bytes (a card of the game's era).
+inline constexpr std::size_t kDefaultVideoMemory = 4u << 20;
+void SetVideoMemory(std::size_t bytes);
+
+// DirectDrawCreate fails.
+void SetCreateFails(bool bFails);
+// The display refuses every mode.
+void SetModeRefused(bool bRefused);
+// The next n flips find the display still drawing.
+void SetStillDrawingFlips(int n);
+// Restore fails on every surface.
+void SetRestoreFails(bool bFails);
+// Number of live surfaces (primary and back buffer included).
+int LiveSurfaces();
+// Restore every knob to its default.
+void ResetDisplay();
+
+}  // namespace plat::control

@@ -1,0 +1,59 @@
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/headless/headless.h"
+
+namespace plat::headless {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+bool bEndsWith(const std::string& s, const char* suffix) {
+    const std::string t(suffix);
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+bool bWritePng(std::FILE* f, const std::vector<BYTE>& indices, std::uint32_t width, std::uint32_t height,
+               const BYTE (*palette)[3]) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const BYTE* c = palette[indices[static_cast<std::size_t>(y) * width + x]];
+            row[x * 3] = c[0];
+            row[x * 3 + 1] = c[1];
+            row[x * 3 + 2] = c[2];
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool bWriteFrame(const std::string& file, const std::vector<BYTE>& indices, std::uint32_t width,
+                 std::uint32_t height, const BYTE (*palette)[3]) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "wb"));
+    if (!f || indices.size() < static_cast<std::size_t>(width) * height) return false;
+    if (bEndsWith(file, ".png")) return bWritePng(f.get(), indices, width, height, palette);
+    return std::fwrite(indices.data(), 1, static_cast<std::size_t>(width) * height, f.get()) ==
+           static_cast<std::size_t>(width) * height;
+}
+
+}  // namespace plat::headless

@@ -1,0 +1,138 @@
+// tyvok-headless: runs the real game on the headless backend and prints a
+// summary of the run as one JSON object on the last line.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "objects/vel_list.h"
+#include "platform/headless/harness_options.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+using namespace plat::headless;
+
+struct Snapshot {
+    int task = 0;
+    unsigned long stageFrame = 0;
+    unsigned long score = 0;
+    int lives = 0;
+    int objects = 0;
+};
+
+Snapshot g_snapshot;
+int g_peakObjects = 0;
+
+void TakeSnapshot() {
+    g_snapshot.task = wTask;
+    g_snapshot.stageFrame = dwStageFrame;
+    g_snapshot.score = dwScore;
+    if (pVelList != nullptr) {
+        g_snapshot.lives = pVelList->cGetLife();
+        g_snapshot.objects = pVelList->iCountObjects();
+        g_peakObjects = std::max(g_peakObjects, g_snapshot.objects);
+    }
+}
+
+std::string Json(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c >= 0x80) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+const char* EndName(End end) {
+    switch (end) {
+    case End::Until: return "until";
+    case End::Bound: return "bound";
+    default: return "quit";
+    }
+}
+
+void PrintUsage() {
+    std::fprintf(stderr,
+                 "usage: tyvok-headless [--data DIR] [--keys FILE] [--until-ms MS] [--shot-ms MS:FILE]...\n"
+                 "                      [--shot-frame N:FILE | A-B:FILE]... [--no-sound] [--work-ms N]\n"
+                 "                      [--clock-start MS] [--stage N]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = ParseHarnessOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "tyvok-headless: %s\n", error.c_str());
+        PrintUsage();
+        return 2;
+    }
+    // Shots are named from where the harness was started, not from the data folder.
+    for (Shot& shot : options->config.shots) shot.file = std::filesystem::absolute(shot.file).string();
+    if (chdir(options->dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "tyvok-headless: cannot enter %s\n", options->dataDir.c_str());
+        return 2;
+    }
+    if (options->stage) byStage = static_cast<BYTE>(*options->stage);
+
+    Config config = options->config;
+    config.playFrame = [] { return wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1LL; };
+    config.beforeDestroy = TakeSnapshot;
+    config.onPresent = [] {
+        if (pVelList != nullptr) g_peakObjects = std::max(g_peakObjects, pVelList->iCountObjects());
+    };
+    Configure(config);
+
+    const int exitCode = WinMain();
+    if (pVelList != nullptr) TakeSnapshot();  // ended without the window's teardown
+    FinishShots();
+
+    std::string out = "{";
+    out += "\"exit_code\": " + std::to_string(exitCode);
+    out += ", \"ended\": \"" + std::string(EndName(EndReason())) + "\"";
+    out += ", \"virtual_ms\": " + std::to_string(VirtualMs());
+    out += ", \"task\": " + std::to_string(g_snapshot.task);
+    out += ", \"stage_frame\": " + std::to_string(g_snapshot.stageFrame);
+    out += ", \"score\": " + std::to_string(g_snapshot.score);
+    out += ", \"lives\": " + std::to_string(g_snapshot.lives);
+    out += ", \"objects\": " + std::to_string(g_snapshot.objects);
+    out += ", \"peak_objects\": " + std::to_string(g_peakObjects);
+    out += ", \"frames_drawn\": " + std::to_string(dwFramesDrawn);
+    out += ", \"frames_late\": " + std::to_string(dwFramesLate);
+    out += ", \"messages\": [";
+    for (std::size_t i = 0; i < Reports().size(); ++i)
+        out += (i ? ", " : "") + std::string("{\"caption\": ") + Json(Reports()[i].caption) +
+               ", \"text\": " + Json(Reports()[i].text) + "}";
+    out += "], \"music\": [";
+    for (std::size_t i = 0; i < MusicLog().size(); ++i)
+        out += (i ? ", " : "") + std::string("{\"command\": ") + Json(MusicLog()[i].command) +
+               ", \"result\": " + (MusicLog()[i].bResult ? "true" : "false") + "}";
+    out += "], \"effects\": {";
+    bool bFirst = true;
+    for (const auto& [name, count] : EffectCounts()) {
+        out += (bFirst ? "" : ", ") + Json(name) + ": " + std::to_string(count);
+        bFirst = false;
+    }
+    out += "}}";
+    std::printf("%s\n", out.c_str());
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include "platform/headless/harness_options.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/window.h"
+
+namespace plat::headless {
+namespace {
+
+template <typename T>
+bool bParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+const std::map<std::string, int>& KeyNames() {
+    static const std::map<std::string, int> names = {
+        {"UP", VK_UP},         {"DOWN", VK_DOWN},       {"LEFT", VK_LEFT},   {"RIGHT", VK_RIGHT},
+        {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE},   {"F1", VK_F1},       {"F11", VK_F11},
+        {"F12", VK_F12},       {"CONTROL", VK_CONTROL}, {"ADD", VK_ADD},     {"SUBTRACT", VK_SUBTRACT},
+    };
+    return names;
+}
+
+// "MS:FILE" or "N:FILE" / "A-B:FILE".
+bool bParseShot(const std::string& value, bool bFrame, Shot& shot) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string::npos || colon + 1 >= value.size()) return false;
+    const std::string when = value.substr(0, colon);
+    shot.file = value.substr(colon + 1);
+    shot.bAtFrame = bFrame;
+    const std::size_t dash = bFrame ? when.find('-') : std::string::npos;
+    if (dash == std::string::npos) {
+        if (!bParseNumber(when, shot.at)) return false;
+        shot.last = shot.at;
+        return true;
+    }
+    return bParseNumber(when.substr(0, dash), shot.at) && bParseNumber(when.substr(dash + 1), shot.last) &&
+           shot.last >= shot.at;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
+    std::vector<ScriptEvent> events;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        auto bad = [&](const char* why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        ScriptEvent e;
+        const std::string& when = w[0];
+        e.bAtFrame = when[0] == '@';
+        if (!bParseNumber(e.bAtFrame ? when.substr(1) : when, e.at)) return bad("bad time");
+        if (w.size() == 2 && w[1] == "lose") {
+            e.kind = ScriptEvent::Kind::Lose;
+        } else if (w.size() == 3 && w[1] == "activate" && (w[2] == "0" || w[2] == "1")) {
+            e.kind = ScriptEvent::Kind::Activate;
+            e.bDown = w[2] == "1";
+        } else if (w.size() == 3 && KeyNames().count(w[1]) != 0 && (w[2] == "down" || w[2] == "up")) {
+            e.kind = ScriptEvent::Kind::Key;
+            e.iVirtKey = KeyNames().at(w[1]);
+            e.bDown = w[2] == "down";
+        } else {
+            return bad("expected KEY down|up, activate 0|1 or lose");
+        }
+        events.push_back(e);
+    }
+    return events;
+}
+
+std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>& args, std::string& error) {
+    HarnessOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](auto& out) {
+            std::string v;
+            if (!value(v)) return false;
+            if (!bParseNumber(v, out)) {
+                error = "bad value for " + a + ": " + v;
+                return false;
+            }
+            return true;
+        };
+        std::string v;
+        if (a == "--data") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--keys") {
+            if (!value(o.keysFile)) return std::nullopt;
+        } else if (a == "--until-ms") {
+            std::uint64_t ms = 0;
+            if (!number(ms)) return std::nullopt;
+            o.config.untilMs = ms;
+        } else if (a == "--shot-ms" || a == "--shot-frame") {
+            Shot shot;
+            if (!value(v)) return std::nullopt;
+            if (!bParseShot(v, a == "--shot-frame", shot)) {
+                error = "bad value for " + a + ": " + v;
+                return std::nullopt;
+            }
+            o.config.shots.push_back(shot);
+        } else if (a == "--no-sound") {
+            o.config.bNoSound = true;
+        } else if (a == "--work-ms") {
+            if (!number(o.config.workMs)) return std::nullopt;
+        } else if (a == "--clock-start") {
+            if (!number(o.config.clockStartMs)) return std::nullopt;
+        } else if (a == "--stage") {
+            int stage = 0;
+            if (!number(stage)) return std::nullopt;
+            if (stage < 0 || stage > 255) {
+                error = "bad value for --stage: " + std::to_string(stage);
+                return std::nullopt;
+            }
+            o.stage = stage;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (!o.keysFile.empty()) {
+        std::ifstream in(o.keysFile);
+        if (!in) {
+            error = "cannot read " + o.keysFile;
+            return std::nullopt;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string why;
+        auto events = ParseKeyScript(text.str(), why);
+        if (!events) {
+            error = o.keysFile + ": " + why;
+            return std::nullopt;
+        }
+        o.config.events = *events;
+    }
+    return o;
+}
+
+}  // namespace plat::headless

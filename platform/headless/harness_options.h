@@ -1,0 +1,24 @@
+// The harness's command line and key script.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+namespace plat::headless {
+
+struct HarnessOptions {
+    std::string dataDir = ".";
+    std::string keysFile;
+    Config config;
+    std::optional<int> stage;
+};
+
+// Parses the arguments; on a bad one, returns nothing and sets `error`.
+std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>& args, std::string& error);
+// Parses a key script; on a bad line, returns nothing and sets `error`.
+std::optional<std::vector<ScriptEvent>> ParseKeyScript(const std::string& text, std::string& error);
+
+}  // namespace plat::headless

@@ -1,0 +1,92 @@
+// The headless backend's controls and records: a virtual clock, a script of
+// key and window events, frame dumps, and everything the game reported or
+// played, for the harness and the tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace plat {
+class DirectDrawSurface;
+}
+
+namespace plat::headless {
+
+struct ScriptEvent {
+    enum class Kind { Key, Activate, Lose };
+    bool bAtFrame = false;   // at stage frame `at` (before its update), else at `at` virtual ms
+    std::uint64_t at = 0;
+    Kind kind = Kind::Key;
+    int iVirtKey = 0;        // Key
+    bool bDown = false;      // Key: down or up; Activate: 1 or 0
+};
+
+struct Shot {
+    bool bAtFrame = false;
+    std::uint64_t at = 0;       // virtual ms, or the first stage frame
+    std::uint64_t last = 0;     // last stage frame of a range (= at for one frame)
+    std::string file;           // "%d" replaced by the frame number in a range
+};
+
+struct Config {
+    std::vector<ScriptEvent> events;
+    std::vector<Shot> shots;
+    std::uint32_t clockStartMs = 0;
+    std::uint32_t workMs = 0;
+    std::optional<std::uint64_t> untilMs;
+    std::uint64_t boundMs = 30ull * 60 * 1000;
+    bool bNoSound = false;
+    // The stage frame counter while a stage plays, or -1 elsewhere.
+    std::function<long long()> playFrame;
+    // Called when the window is about to be destroyed, and at every flip.
+    std::function<void()> beforeDestroy;
+    std::function<void()> onPresent;
+};
+
+enum class End { Running, Quit, Until, Bound };
+
+struct Report {
+    std::string caption;
+    std::string text;
+};
+
+struct MusicCommand {
+    std::string command;
+    bool bResult = false;
+};
+
+// Start afresh with this configuration (tests call it before each case).
+void Configure(Config config);
+const Config& CurrentConfig();
+
+End EndReason();
+std::uint64_t VirtualMs();
+void AdvanceMs(std::uint64_t ms);
+// Writes the shots still waiting with the last frame shown.
+void FinishShots();
+
+// Key state set directly (tests).
+void SetKey(int iVirtKey, bool bDown);
+
+// The frame on the screen: 640 x 480 indices, or empty before the first flip.
+const std::vector<BYTE>& ScreenIndices();
+std::uint32_t ScreenWidth();
+std::uint32_t ScreenHeight();
+bool bWindowOpen();
+int ShownFrames();
+
+std::vector<Report>& Reports();
+std::vector<MusicCommand>& MusicLog();
+std::map<std::string, int>& EffectCounts();
+
+// Writes indices (one byte a pixel) or a PNG (palette applied), by the name's ending.
+bool bWriteFrame(const std::string& file, const std::vector<BYTE>& indices, std::uint32_t width,
+                 std::uint32_t height, const BYTE (*palette)[3]);
+
+}  // namespace plat::headless

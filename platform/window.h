@@ -1,0 +1,75 @@
+// Window, message queue, keyboard, cursor, clock and message box: the services
+// the game's entry point and loop call. The queue and dispatch are shared; the
+// backend (SDL or headless) feeds events in and shows the window.
+#pragma once
+
+#include "platform/types.h"
+
+namespace plat {
+
+struct Window;
+using HWND = Window*;
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+
+// Virtual keys the game polls.
+inline constexpr int VK_RETURN = 0x0D;
+inline constexpr int VK_CONTROL = 0x11;
+inline constexpr int VK_ESCAPE = 0x1B;
+inline constexpr int VK_LEFT = 0x25;
+inline constexpr int VK_UP = 0x26;
+inline constexpr int VK_RIGHT = 0x27;
+inline constexpr int VK_DOWN = 0x28;
+inline constexpr int VK_ADD = 0x6B;
+inline constexpr int VK_SUBTRACT = 0x6D;
+inline constexpr int VK_F1 = 0x70;
+inline constexpr int VK_F11 = 0x7A;
+inline constexpr int VK_F12 = 0x7B;
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Window class and window.
+BOOL RegisterWindowClass(const char* pClassName, WNDPROC pProc);
+HWND CreateGameWindow(const char* pClassName, const char* pTitle);
+void ShowGameWindow(HWND hWnd);  // sends the first activation before it returns
+BOOL DestroyWindow(HWND hWnd);   // sends WM_DESTROY, then closes the window
+LRESULT DefWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+// Message loop.
+BOOL PeekMessage(MSG* pMsg);  // looks without removing
+BOOL GetMessage(MSG* pMsg);   // FALSE for WM_QUIT
+void TranslateMessage(const MSG* pMsg);
+LRESULT DispatchMessage(const MSG* pMsg);
+void WaitMessage();
+BOOL PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int iExitCode);
+
+// Keyboard: the high bit is set while the key is held.
+SHORT GetAsyncKeyState(int iVirtKey);
+
+// Cursor: null hides it.
+void SetCursor(const void* pCursor);
+
+// Milliseconds, 32-bit, wrapping.
+DWORD timeGetTime();
+
+// A box with an OK button; always also one line on stderr.
+inline constexpr UINT MB_OK = 0;
+int MessageBox(HWND hWnd, const char* pText, const char* pCaption, UINT uType);
+
+// The point between a play frame's update and its clock check. Nothing happens
+// here in the real game; the harness charges simulated work to it.
+void FrameWorkPoint();
+
+}  // namespace plat
