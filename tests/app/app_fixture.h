@@ -1,0 +1,68 @@
+// Starts the engine the way the program does, on the headless backend, with
+// the application's globals back at their start values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "app/vel_win.h"
+#include "app/win_main.h"
+#include "draw/vel_draw.h"
+#include "han/vel_han.h"
+#include "objects/vel_list.h"
+#include "objects/vel_trig.h"
+#include "platform/display_control.h"
+#include "platform/headless/headless.h"
+#include "sound/vel_music.h"
+#include "sound/vel_sound.h"
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::headless::Configure({});
+        plat::control::ResetDisplay();
+        bActive = FALSE;
+        bPause = FALSE;
+        bKeyPressed = FALSE;
+        bFirstActivate = TRUE;
+        wTask = TASK_INIT;
+        wMenuTask = MENU_SHOW;
+        byMenu = 0;
+        bMenuKeyPressed = FALSE;
+    }
+
+    void TearDown() override {
+        if (pVelWin != nullptr && pVelWin->hGetWnd() != nullptr) plat::DestroyWindow(pVelWin->hGetWnd());
+        DrainMessages();
+        plat::control::ResetDisplay();
+    }
+
+    // WinMain's start-up steps, without its loop.
+    void StartUp() {
+        pVelWin = new CVelWin();
+        pVelDraw = new CVelDraw(640, 480, 8);
+        pVelSound = new CVelSound();
+        pVelMusic = new CVelMusic();
+        pVelList = new CVelList();
+        pVelTrig = new CVelTrig();
+        pVelHan = new CVelHan("HAN-KS.FNT", "ENG.FNT", TRUE);
+        ASSERT_TRUE(pVelWin->bRegisterClass(kClassName));
+        ASSERT_NE(pVelWin->hCreateWindow(kClassName), nullptr);
+        ASSERT_TRUE(pVelDraw->bInit(pVelWin->hGetWnd()));
+    }
+
+    static void Key(int iVirtKey, bool bDown) {
+        plat::headless::SetKey(iVirtKey, bDown);
+        if (bDown) OnKeyDown();
+    }
+
+    // Runs the queue dry, dispatching as the loop does; TRUE when it found the quit message.
+    static bool DrainMessages() {
+        plat::MSG m;
+        while (plat::PeekMessage(&m)) {
+            if (!plat::GetMessage(&m)) return true;
+            plat::DispatchMessage(&m);
+        }
+        return false;
+    }
+};

@@ -1,0 +1,63 @@
+// The palette file: 256 RGB triples used as stored.
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+class PaletteTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        m_path = std::filesystem::temp_directory_path() / ("palette_test_" + std::to_string(::getpid()) + ".pal");
+    }
+    void TearDown() override {
+        std::filesystem::remove(m_path);
+        AppTest::TearDown();
+    }
+    void Write(const std::vector<BYTE>& bytes) {
+        std::FILE* f = std::fopen(m_path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::filesystem::path m_path;
+};
+
+TEST_F(PaletteTest, BytesBecomeEntriesInOrderUnscaled) {
+    std::vector<BYTE> bytes(768);
+    for (int i = 0; i < 768; ++i) bytes[i] = static_cast<BYTE>(i);
+    Write(bytes);
+    StartUp();
+    ASSERT_TRUE(pVelDraw->bLoadPalette(m_path.c_str()));
+    const plat::PALETTEENTRY* e = pVelDraw->pGetPalEntry();
+    EXPECT_EQ((std::vector<int>{e[0].peRed, e[0].peGreen, e[0].peBlue, e[0].peFlags}), (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ((std::vector<int>{e[1].peRed, e[1].peGreen, e[1].peBlue}), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(e[85].peRed, 255);  // byte 255: full intensity, not a 6-bit value
+    ASSERT_EQ(pVelDraw->hSetPalette(), plat::DD_OK);
+    EXPECT_EQ(pVelDraw->pGetDDSP()->pPalette()->Entries()[1].peBlue, 5);
+}
+
+TEST_F(PaletteTest, AShortFileLeavesTheMissingEntriesBlack) {
+    Write(std::vector<BYTE>(10, 200));
+    StartUp();
+    ASSERT_TRUE(pVelDraw->bLoadPalette(m_path.c_str()));
+    const plat::PALETTEENTRY* e = pVelDraw->pGetPalEntry();
+    EXPECT_EQ(e[2].peRed, 200);
+    EXPECT_EQ(e[3].peRed, 200);
+    EXPECT_EQ(e[3].peGreen, 0);
+    EXPECT_EQ(e[255].peBlue, 0);
+}
+
+TEST_F(PaletteTest, AMissingFileNamesItselfAndLeavesTheEntries) {
+    StartUp();
+    EXPECT_FALSE(pVelDraw->bLoadPalette("/nonexistent/Tyvok.Pal"));
+    ASSERT_EQ(plat::headless::Reports().size(), 1u);
+    EXPECT_EQ(plat::headless::Reports()[0].caption, "Can't Open Palette !!");
+    EXPECT_EQ(plat::headless::Reports()[0].text, "/nonexistent/Tyvok.Pal");
+    plat::MSG m;
+    EXPECT_FALSE(plat::PeekMessage(&m));  // not fatal by itself
+}
+
+}  // namespace

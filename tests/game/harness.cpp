@@ -1,0 +1,66 @@
+#include "tests/game/harness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+HarnessRun RunHarness(const std::string& keys, const std::vector<std::string>& args, const std::string& dataDir) {
+    TempDir dir;
+    const std::string script = dir.path() + "/keys.txt";
+    std::ofstream(script) << keys;
+    std::string cmd = std::string("'") + TYVOK_HEADLESS + "' --data '" + dataDir + "' --keys '" + script + "'";
+    for (const std::string& a : args) cmd += " '" + a + "'";
+    cmd += " 2>/dev/null";
+    HarnessRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return run;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) run.stdoutText += buf;
+    run.status = pclose(p);
+    std::string text = run.stdoutText;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    run.summary = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    return run;
+}
+
+std::string Field(const std::string& summary, const std::string& name) {
+    const std::string key = "\"" + name + "\": ";
+    std::size_t at = summary.find(key);
+    if (at == std::string::npos) return "<missing>";
+    at += key.size();
+    std::size_t end = at;
+    int depth = 0;
+    bool inString = false;
+    for (; end < summary.size(); ++end) {
+        const char c = summary[end];
+        if (inString) {
+            if (c == '\\') ++end;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') ++depth;
+        else if (c == ']' || c == '}') {
+            if (depth == 0) break;
+            --depth;
+        } else if (c == ',' && depth == 0) break;
+    }
+    std::string v = summary.substr(at, end - at);
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+TempDir::TempDir() {
+    char tmpl[] = "/tmp/tyvok_test_XXXXXX";
+    m_path = mkdtemp(tmpl);
+}
+
+TempDir::~TempDir() { std::filesystem::remove_all(m_path); }
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
+}

@@ -1,0 +1,32 @@
+// Runs tyvok-headless with a key script and reads the summary it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct HarnessRun {
+    int status = -1;
+    std::string summary;  // the last line of stdout
+    std::string stdoutText;
+};
+
+// `keys` is written to a temporary script; `args` go to the harness as they are.
+HarnessRun RunHarness(const std::string& keys, const std::vector<std::string>& args,
+                      const std::string& dataDir = TYVOK_DATA_DIR);
+
+// The value of a top-level field of the summary, as text ("quit", "0", "[...]").
+std::string Field(const std::string& summary, const std::string& name);
+
+// A temporary folder that goes away with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Reads a whole file.
+std::vector<unsigned char> ReadFile(const std::string& path);

@@ -1,0 +1,41 @@
+#!/bin/sh
+set -u
+game="$1"
+data="$2"
+cd "$data" || exit 1
+export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
+"$game" &
+pid=$!
+wid=""
+for _ in $(seq 1 100); do
+    wid=$(xdotool search --name '^WinTyvoK$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+done
+if [ -z "$wid" ]; then
+    echo "no window named WinTyvoK appeared"
+    kill "$pid" 2>/dev/null
+    exit 1
+fi
+echo "window $wid: $(xdotool getwindowname "$wid")"
+sleep 1
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key Escape
+status=""
+for i in $(seq 1 100); do
+    # Without a window manager the focus may be elsewhere: send to the window itself.
+    [ "$i" -eq 30 ] && xdotool key --window "$wid" Escape 2>/dev/null
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$status" ]; then
+    echo "the game did not close after Escape"
+    kill "$pid" 2>/dev/null
+    exit 1
+fi
+echo "exit status $status"
+[ "$status" -eq 0 ]
