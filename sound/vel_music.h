@@ -1,5 +1,5 @@
-// CVelMusic: MIDI music through command strings. (Placeholder until the music
-// code lands: every command fails quietly.)
+// CVelMusic: the stage's MIDI music through five command strings under the
+// device name "MEDIA". Every failure is silent.
 #pragma once
 
 #include "platform/types.h"
@@ -8,19 +8,14 @@
 class CVelMusic {
 public:
     CVelMusic() = default;
-    ~CVelMusic() = default;
-    BOOL bOpen(const char* pFileName) {
-        (void)pFileName;
-        return FALSE;
-    }
-    BOOL bPlay(plat::HWND hWnd) {
-        (void)hWnd;
-        return FALSE;
-    }
-    BOOL bStop() { return FALSE; }
-    BOOL bResume(plat::HWND hWnd) {
-        (void)hWnd;
-        return FALSE;
-    }
-    BOOL bClose() { return FALSE; }
+    ~CVelMusic() = default;  // the device stays as it is
+    CVelMusic(const CVelMusic&) = delete;
+    CVelMusic& operator=(const CVelMusic&) = delete;
+
+    // Closes whatever is open first; a name too long for the command is refused.
+    BOOL bOpen(const char* pFileName);
+    BOOL bClose();
+    BOOL bPlay(plat::HWND hWindow);
+    BOOL bStop();
+    BOOL bResume(plat::HWND hWindow);
 };

@@ -147,6 +147,7 @@ std::uint64_t NextWakeMs() {
 }  // namespace
 
 void Configure(Config config) {
+    ResetSound();
     State& s = S();
     s = State{};
     s.config = std::move(config);

@@ -85,6 +85,21 @@ std::vector<Report>& Reports();
 std::vector<MusicCommand>& MusicLog();
 std::map<std::string, int>& EffectCounts();
 
+// Sound and music: every effect start in order, and the music's place.
+struct EffectStart {
+    std::string label;         // the file the buffer was loaded from
+    std::uint64_t virtualMs;   // when it started
+    std::uint32_t fromByte;    // where in the buffer
+};
+std::vector<EffectStart>& EffectStarts();
+// Effect buffers sounding now.
+int PlayingEffects();
+// Where the open piece of music is, in milliseconds from its start, and how long it is.
+std::uint64_t MusicPositionMs();
+std::uint64_t MusicLengthMs();
+// Closes the music device and forgets the effect starts (Configure calls it).
+void ResetSound();
+
 // Writes indices (one byte a pixel) or a PNG (palette applied), by the name's ending.
 bool bWriteFrame(const std::string& file, const std::vector<BYTE>& indices, std::uint32_t width,
                  std::uint32_t height, const BYTE (*palette)[3]);

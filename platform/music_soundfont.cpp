@@ -1,0 +1,28 @@
+// Which soundfont the MIDI player gets.
+#include <filesystem>
+#include <system_error>
+
+#include "platform/music.h"
+
+namespace plat::music {
+
+std::string FindSoundFont(const char* pEnvValue, const std::vector<std::string>& candidates) {
+    if (pEnvValue != nullptr && pEnvValue[0] != '\0') return pEnvValue;
+    for (const std::string& path : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return "";
+}
+
+const std::vector<std::string>& SystemSoundFonts() {
+    static const std::vector<std::string> paths = {
+        "/usr/share/sounds/sf3/default-GM.sf3",
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    };
+    return paths;
+}
+
+}  // namespace plat::music

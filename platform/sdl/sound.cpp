@@ -1,0 +1,104 @@
+// SDL sound effects: one mixer channel per buffer, so that playing a buffer
+// again restarts it and different buffers mix. The buffer's samples are
+// converted to the device's layout whenever they are written.
+#include <SDL_mixer.h>
+
+#include <vector>
+
+#include "platform/sdl/sound_device.h"
+#include "platform/sound_backend.h"
+
+namespace plat::sound_backend {
+namespace {
+
+struct Voice {
+    WAVEFORMATEX format;
+    int iChannel = -1;
+    std::vector<Uint8> samples;  // in the device's layout
+    Mix_Chunk view = {};         // the part being played
+};
+
+std::vector<bool> g_channelUsed;
+
+int TakeChannel() {
+    for (std::size_t i = 0; i < g_channelUsed.size(); ++i) {
+        if (!g_channelUsed[i]) {
+            g_channelUsed[i] = true;
+            return static_cast<int>(i);
+        }
+    }
+    g_channelUsed.push_back(true);
+    Mix_AllocateChannels(static_cast<int>(g_channelUsed.size()));
+    return static_cast<int>(g_channelUsed.size()) - 1;
+}
+
+int DeviceFrameBytes() { return SDL_AUDIO_BITSIZE(sdl_audio::Format()) / 8 * sdl_audio::Channels(); }
+
+}  // namespace
+
+bool bOpenDevice() { return sdl_audio::bAcquire(); }
+
+void CloseDevice() { sdl_audio::Release(); }
+
+void* pCreateVoice(const WAVEFORMATEX& format, DWORD dwBytes) {
+    (void)dwBytes;
+    Voice* v = new Voice();
+    v->format = format;
+    v->iChannel = TakeChannel();
+    return v;
+}
+
+void DestroyVoice(void* pVoice) {
+    Voice* v = static_cast<Voice*>(pVoice);
+    if (v == nullptr) return;
+    Mix_HaltChannel(v->iChannel);
+    g_channelUsed[static_cast<std::size_t>(v->iChannel)] = false;
+    delete v;
+}
+
+void UpdateVoice(void* pVoice, const DirectSoundBuffer& buffer) {
+    Voice* v = static_cast<Voice*>(pVoice);
+    Mix_HaltChannel(v->iChannel);
+    v->samples.clear();
+    const WAVEFORMATEX& f = buffer.Format();
+    const DWORD dwFrames = buffer.dwBytes() / f.nBlockAlign;
+    if (dwFrames == 0) return;
+    SDL_AudioCVT cvt;
+    const SDL_AudioFormat src = f.wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    if (SDL_BuildAudioCVT(&cvt, src, static_cast<Uint8>(f.nChannels), static_cast<int>(f.nSamplesPerSec),
+                          sdl_audio::Format(), static_cast<Uint8>(sdl_audio::Channels()), sdl_audio::Frequency()) < 0)
+        return;
+    cvt.len = static_cast<int>(dwFrames * f.nBlockAlign);
+    std::vector<Uint8> work(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult));
+    SDL_memcpy(work.data(), buffer.pSamples(), static_cast<std::size_t>(cvt.len));
+    cvt.buf = work.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return;
+    const int iLen = cvt.needed ? cvt.len_cvt : cvt.len;
+    work.resize(static_cast<std::size_t>(iLen - iLen % DeviceFrameBytes()));
+    v->samples = std::move(work);
+}
+
+void StartVoice(void* pVoice, const DirectSoundBuffer& buffer, DWORD dwFromByte, bool bLoop) {
+    (void)buffer;
+    Voice* v = static_cast<Voice*>(pVoice);
+    Mix_HaltChannel(v->iChannel);
+    // The same point of the sound in the device's layout.
+    const std::uint64_t frame = dwFromByte / v->format.nBlockAlign;
+    const std::uint64_t deviceFrame = frame * static_cast<std::uint64_t>(sdl_audio::Frequency()) /
+                                      v->format.nSamplesPerSec;
+    const std::size_t offset = static_cast<std::size_t>(deviceFrame) * static_cast<std::size_t>(DeviceFrameBytes());
+    if (offset >= v->samples.size()) return;
+    v->view.allocated = 0;
+    v->view.abuf = v->samples.data() + offset;
+    v->view.alen = static_cast<Uint32>(v->samples.size() - offset);
+    v->view.volume = MIX_MAX_VOLUME;
+    Mix_PlayChannel(v->iChannel, &v->view, bLoop ? -1 : 0);
+}
+
+void StopVoice(void* pVoice) { Mix_HaltChannel(static_cast<Voice*>(pVoice)->iChannel); }
+
+bool bVoicePlaying(void* pVoice) { return Mix_Playing(static_cast<Voice*>(pVoice)->iChannel) != 0; }
+
+void NotePlay(const DirectSoundBuffer& buffer) { (void)buffer; }
+
+}  // namespace plat::sound_backend

@@ -1,0 +1,17 @@
+// The one SDL mixer device that effects and music share. It opens on first
+// use and closes when its last user lets go; opening fails quietly when
+// there is no audio driver or the device cannot be opened.
+#pragma once
+
+#include <SDL.h>
+
+namespace plat::sdl_audio {
+
+bool bAcquire();
+void Release();
+// The device's sample layout, valid while acquired.
+int Frequency();
+Uint16 Format();
+int Channels();
+
+}  // namespace plat::sdl_audio
