@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/globals.h"
 #include "app/vel_win.h"
@@ -37,8 +38,9 @@ protected:
         plat::control::ResetDisplay();
     }
 
-    // WinMain's start-up steps, without its loop.
+    // WinMain's start-up steps, without its loop, in the generated data folder.
     void StartUp() {
+        ASSERT_EQ(::chdir(TYVOK_DATA_DIR), 0);
         pVelWin = new CVelWin();
         pVelDraw = new CVelDraw(640, 480, 8);
         pVelSound = new CVelSound();

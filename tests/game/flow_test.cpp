@@ -47,8 +47,9 @@ TEST(FlowTest, F1PausesTheMenuSoItsKeysDoNothing) {
 }
 
 TEST(FlowTest, AMissingPaletteIsReportedTwiceAndEndsTheRun) {
-    TempDir empty;
-    const HarnessRun run = RunHarness("500 ESCAPE down\n", {}, empty.path());
+    TempDir data;
+    CopyData(data.path(), {"Tyvok.Pal"});
+    const HarnessRun run = RunHarness("500 ESCAPE down\n", {}, data.path());
     EXPECT_EQ(Field(run.summary, "messages"),
               "[{\"caption\": \"Can't Open Palette !!\", \"text\": \"Tyvok.Pal\"}, "
               "{\"caption\": \"Error !! - Galvane\", \"text\": \"pVelDraw->bLoadPalette(\\\"Tyvok.Pal\\\")\"}]");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,15 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() { std::filesystem::remove_all(m_path); }
+
+void CopyData(const std::string& dir, const std::vector<std::string>& leaveOut) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(TYVOK_DATA_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end()) continue;
+        fs::copy_file(entry.path(), fs::path(dir) / name, fs::copy_options::overwrite_existing);
+    }
+}
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

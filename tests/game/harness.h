@@ -28,5 +28,8 @@ private:
     std::string m_path;
 };
 
+// Copies the generated data into `dir`, leaving out the files named.
+void CopyData(const std::string& dir, const std::vector<std::string>& leaveOut);
+
 // Reads a whole file.
 std::vector<unsigned char> ReadFile(const std::string& path);
