@@ -1,20 +1,59 @@
 #include "app/play_frame.h"
 
+#include "app/closing_lines.h"
 #include "app/frame_clock.h"
 #include "app/globals.h"
+#include "app/win_main.h"
 #include "draw/vel_draw.h"
+#include "han/vel_han.h"
 #include "objects/vel_list.h"
 #include "platform/window.h"
+
+namespace {
+
+const RECT rcSide{0, 0, 140, 480};
+
+void DrawBackgrounds(int iStage, SHORT sTick) {
+    const bool bStep1 = sTick % 8 == 0;
+    const bool bStep2 = sTick % 3 == 0;
+    const SHORT dx1 = bStep1 ? sBack1DX : 0;
+    const SHORT dy1 = bStep1 ? sBack1DY : 0;
+    if (iStage == 2) pVelDraw->ScrollMap(pDDSOBack1, dx1, dy1, FALSE);
+    else pVelDraw->ScrollBack1(pDDSOBack1, dx1, dy1, FALSE);
+    pVelDraw->ScrollBack2(pDDSOBack2, bStep2 ? sBack2DX : 0, bStep2 ? sBack2DY : 0, FALSE);
+    LPDIRECTDRAWSURFACE pBack = pVelDraw->pGetDDSB();
+    if (pBack != nullptr && pDDSOSide != nullptr) pBack->BltFast(500, 0, pDDSOSide, &rcSide, plat::DDBLTFAST_WAIT);
+}
+
+void DrawTexts(int iStage) {
+    LPDIRECTDRAWSURFACE pBack = pVelDraw->pGetDDSB();
+    pVelHan->SetColor(15);
+    pVelHan->SetGradient(2, TRUE);
+    pVelHan->Printf(pBack, 0, 0, "* %s, Stage %02d, %03d, %09lu *", kClassName, byStage, iElapsed,
+                    static_cast<unsigned long>(dwStageFrame));
+    pVelHan->SetColor(104);
+    pVelHan->SetGradient(0, TRUE);
+    pVelHan->Printf(pBack, 555, 26, "%08lu", static_cast<unsigned long>(dwScore));
+    pVelHan->Printf(pBack, 575, 86, "%d", pVelList->cGetLife());
+    if (iStage != 1) return;
+    const SClosingLines lines = ClosingLinesAt(dwStageFrame);
+    if (lines.pLine60 != nullptr) pVelHan->PutString(pBack, 0, 60, lines.pLine60);
+    if (lines.pLine80 != nullptr) pVelHan->PutString(pBack, 0, 80, lines.pLine80);
+}
+
+}  // namespace
 
 void PlayFrame(int iStage) {
     ++dwStageFrame;
     SHORT& sTick = iStage == 2 ? sScrollTick2 : sScrollTick1;
-    sTick = static_cast<SHORT>(sTick + 1);
+    sTick = static_cast<SHORT>(static_cast<WORD>(sTick) + 1);  // wraps from 32767 to -32768
     pVelList->ProcessObject();
     pVelList->ProcessScript();
     plat::FrameWorkPoint();
     if (bCheckFrameClock()) {
+        DrawBackgrounds(iStage, sTick);
         pVelList->PutSpriteObject();
+        DrawTexts(iStage);
         pVelDraw->Flip();
         WaitFrameClock();
         ++dwFramesDrawn;

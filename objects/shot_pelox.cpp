@@ -1,0 +1,62 @@
+#include "objects/shot_pelox.h"
+
+#include "app/error.h"
+#include "app/globals.h"
+#include "objects/explosion.h"
+#include "objects/vel_list.h"
+#include "sound/vel_sound.h"
+
+namespace {
+constexpr WORD kShotID = 400;
+}
+
+CShotPelox::CShotPelox(int iX, int iY, WORD wID, BYTE byLayer) {
+    SetCommon(iX, iY, wID, byLayer);
+    m_wProtect = 0;
+    m_sVX = 0;
+    m_sVY = 0;
+    m_iEnergy = 0;
+    if (wID == kShotID) {
+        m_iEnergy = 30;
+    } else {
+        ErrorMsg("Invalid Object Type !! : CShotPelox::CShotPelox(int iX, int iY, WORD wID, BYTE byLayer)",
+                 kErrorCaption, TRUE);
+    }
+}
+
+WORD CShotPelox::GetFrame() { return static_cast<WORD>(m_wID - kShotID + m_wFrame); }
+
+void CShotPelox::GetRect(WORD wFrame, int* pLeft, int* pTop, int* pRight, int* pBottom) {
+    GetAnchoredRect(pSpriteShotPelox, wFrame, m_iX, m_iY, pLeft, pTop, pRight, pBottom);
+}
+
+void CShotPelox::PutSpriteDX() { PutSpriteClipped(pSpriteShotPelox); }
+
+void CShotPelox::Process() {
+    ++m_dwCount;
+    const WORD wOwnFrame = GetFrame();
+    if (m_wID != kShotID) {
+        ErrorMsg("Invalid Object Type !! : void CShotPelox::Process(void)", kErrorCaption, TRUE);
+    } else {
+        m_sVY = static_cast<SHORT>(m_dwCount < 10 ? -5 : -15);
+    }
+    m_iX += m_sVX;
+    m_iY += m_sVY;
+    if (bLeaveTest(pSpriteShotPelox, wOwnFrame)) return;
+
+    // Enemy craft and stones; enemy shots pass through.
+    for (CVelObj* p = pVelList->pGetHead(); p != nullptr; p = p->pGetNext()) {
+        const WORD id = p->wGetID();
+        if (id < 500 || id > 701 || id == 600 || !bOverlapObject(wOwnFrame, p)) continue;
+        m_iY += 1;
+        HitExchange(p, TRUE);
+    }
+    if (m_iEnergy <= 0) {
+        m_bLive = 0;
+        pVelList->CreateObjectTail(new CExplosion(m_iX, m_iY, 0, 1, 200));
+        if (bSoundOn && pVelSound != nullptr) {
+            pVelSound->SetCurrentPosition(pDSBExpSmall, 0);
+            pVelSound->Play(pDSBExpSmall, FALSE);
+        }
+    }
+}
