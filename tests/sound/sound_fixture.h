@@ -1,0 +1,114 @@
+// A headless platform with a game window holder, so that reports land in the
+// record; helpers for hand-made RIFF bytes and scratch files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/vel_win.h"
+#include "platform/display_control.h"
+#include "platform/headless/headless.h"
+#include "platform/window.h"
+
+namespace soundtest {
+
+using Bytes = std::vector<unsigned char>;
+
+// One piece of a fixture: a four-character code, or a little-endian number.
+struct Piece {
+    Bytes bytes;
+    Piece(const char* fourcc) : bytes(fourcc, fourcc + 4) {}  // NOLINT: fixtures read as tables
+    static Piece U16(std::uint16_t v) { return Piece(Bytes{static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)}); }
+    static Piece U32(std::uint32_t v) {
+        return Piece(Bytes{static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                           static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)});
+    }
+    static Piece Raw(Bytes b) { return Piece(std::move(b)); }
+
+private:
+    explicit Piece(Bytes b) : bytes(std::move(b)) {}
+};
+
+inline Bytes Join(std::initializer_list<Piece> pieces) {
+    Bytes out;
+    for (const Piece& p : pieces) out.insert(out.end(), p.bytes.begin(), p.bytes.end());
+    return out;
+}
+
+inline Piece U16(std::uint16_t v) { return Piece::U16(v); }
+inline Piece U32(std::uint32_t v) { return Piece::U32(v); }
+inline Piece Raw(Bytes b) { return Piece::Raw(std::move(b)); }
+// Big-endian numbers, as MIDI files hold them.
+inline Piece B16(std::uint16_t v) { return Raw({static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)}); }
+inline Piece B32(std::uint32_t v) {
+    return Raw({static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)});
+}
+
+inline std::filesystem::path ScratchDir() {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tyvok_sound_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline std::string WriteScratch(const std::string& name, const Bytes& bytes) {
+    const std::filesystem::path path = ScratchDir() / name;
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+// Open file descriptors of this process, to see that a load closed its file.
+inline int OpenFiles() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start({}); }
+
+    void Start(plat::headless::Config config) {
+        plat::headless::Configure(std::move(config));
+        plat::control::ResetDisplay();
+        pVelWin = new CVelWin();
+        TakeQuit();
+    }
+
+    void TearDown() override {
+        TakeQuit();
+        delete pVelWin;
+        pVelWin = nullptr;
+        std::error_code ec;
+        std::filesystem::remove_all(ScratchDir(), ec);
+    }
+
+    // Whether a report asked the program to quit (and forgets that it did).
+    static bool TakeQuit() {
+        plat::MSG m;
+        if (!plat::PeekMessage(&m) || m.message != plat::WM_QUIT) return false;
+        plat::GetMessage(&m);
+        return true;
+    }
+
+    static std::vector<std::string> ReportTexts() {
+        std::vector<std::string> texts;
+        for (const auto& r : plat::headless::Reports()) {
+            EXPECT_EQ(r.caption, "Error !! - Galvane");
+            texts.push_back(r.text);
+        }
+        return texts;
+    }
+};
+
+}  // namespace soundtest
