@@ -116,7 +116,8 @@ void CPelox::Collide(WORD wOwnFrame) {
     for (CVelObj* p = pVelList->pGetHead(); p != nullptr; p = p->pGetNext()) {
         if (p->wGetID() < kHostileFrom || !bOverlapObject(wOwnFrame, p)) continue;
         if (iPeloxY + m_sVY < iH) iPeloxY += 1;
-        HitExchange(p, m_bInvincible ? FALSE : TRUE);
+        // Protection keeps the craft whole even after F11 has cleared the flag.
+        HitExchange(p, m_bInvincible || m_wProtect != 0 ? FALSE : TRUE);
     }
 }
 
