@@ -1,0 +1,111 @@
+// A stage played through the harness: what the screen shows, the way back to
+// the title, a switch away with every surface lost, stage 2, late frames.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/harness.h"
+
+namespace {
+
+constexpr int kW = 640;
+constexpr int kH = 480;
+
+// Start is chosen at 300 ms; the stage's frames follow.
+const std::string kStart = "300 RETURN down\n400 RETURN up\n";
+
+struct Frame {
+    std::vector<unsigned char> px;
+    unsigned char at(int x, int y) const { return px[static_cast<std::size_t>(y) * kW + x]; }
+    bool bHas(int x0, int y0, int x1, int y1, unsigned char c) const {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(x, y) == c) return true;
+        return false;
+    }
+    bool bSame(const Frame& o, int x0, int y0, int x1, int y1) const {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(x, y) != o.at(x, y)) return false;
+        return true;
+    }
+};
+
+Frame Load(const std::string& path) {
+    Frame f{ReadFile(path)};
+    EXPECT_EQ(f.px.size(), static_cast<std::size_t>(kW * kH)) << path;
+    f.px.resize(kW * kH);
+    return f;
+}
+
+TEST(PlayTest, FiringAndSteeringShowsTheWholeFrame) {
+    TempDir out;
+    const std::string keys = kStart + "@20 CONTROL down\n@20 LEFT down\n@200 LEFT up\n";
+    const HarnessRun run = RunHarness(keys, {"--until-ms", "5200", "--shot-frame", "150:" + out.path() + "/150.idx",
+                                             "--shot-frame", "300:" + out.path() + "/300.idx"});
+    EXPECT_EQ(Field(run.summary, "messages"), "[]");
+    EXPECT_EQ(Field(run.summary, "lives"), "2");
+    EXPECT_EQ(Field(run.summary, "ended"), "until");
+    const long frame = std::stol(Field(run.summary, "stage_frame"));
+    EXPECT_GE(frame, 300);
+    EXPECT_GE(std::stol(Field(run.summary, "score")), frame);
+    EXPECT_GE(std::stol(Field(run.summary, "objects")), 3) << "the craft and its shots";
+
+    const Frame a = Load(out.path() + "/150.idx");
+    const Frame b = Load(out.path() + "/300.idx");
+    for (int row = 3; row <= 12; ++row)
+        EXPECT_TRUE(b.bHas(0, row, 400, row + 1, static_cast<unsigned char>(15 - row))) << "status row " << row;
+    EXPECT_TRUE(b.bHas(555, 26, 555 + 64, 42, 104)) << "score";
+    EXPECT_TRUE(b.bHas(575, 86, 583, 102, 104)) << "spare craft";
+    EXPECT_FALSE(b.bHas(0, 16, 500, kH, 0)) << "the play field is filled";
+    EXPECT_FALSE(a.bSame(b, 0, 16, 500, kH)) << "the play field moves";
+    EXPECT_TRUE(a.bSame(b, 500, 110, kW, kH)) << "the side panel stays";
+}
+
+TEST(PlayTest, EscapeEndsTheStageAndStartBeginsAFreshOne) {
+    const std::string keys = kStart + "@150 ESCAPE down\n@150 ESCAPE up\n5000 RETURN down\n5100 RETURN up\n";
+    const HarnessRun run = RunHarness(keys, {"--until-ms", "6500"});
+    EXPECT_EQ(Field(run.summary, "messages"), "[]");
+    EXPECT_EQ(Field(run.summary, "task"), "3");
+    EXPECT_EQ(Field(run.summary, "lives"), "2");
+    const long frame = std::stol(Field(run.summary, "stage_frame"));
+    EXPECT_GT(frame, 0);
+    EXPECT_LT(frame, 150);
+    EXPECT_LT(std::stol(Field(run.summary, "score")), 150);
+}
+
+TEST(PlayTest, SwitchingAwayWithEverySurfaceLostRefillsThemExactly) {
+    TempDir out;
+    auto run = [&](const std::string& name, bool bLose) {
+        const std::string keys = kStart + "@100 activate 0\n" + (bLose ? "@100 lose\n" : "") + "@100 activate 1\n";
+        const HarnessRun r = RunHarness(keys, {"--until-ms", "3000", "--shot-frame",
+                                               "120:" + out.path() + "/" + name + ".idx"});
+        EXPECT_EQ(Field(r.summary, "messages"), "[]") << name;
+        return Load(out.path() + "/" + name + ".idx");
+    };
+    const Frame kept = run("kept", false);
+    const Frame lost = run("lost", true);
+    EXPECT_TRUE(kept.bSame(lost, 0, 16, kW, kH));
+}
+
+TEST(PlayTest, StageTwoPlaysItsTileMap) {
+    TempDir out;
+    const HarnessRun run =
+        RunHarness(kStart + "@10 RIGHT down\n", {"--stage", "2", "--until-ms", "4000", "--shot-frame",
+                                                 "200:" + out.path() + "/200.idx"});
+    EXPECT_EQ(Field(run.summary, "messages"), "[]");
+    EXPECT_GT(std::stol(Field(run.summary, "stage_frame")), 200);
+    const Frame f = Load(out.path() + "/200.idx");
+    EXPECT_FALSE(f.bHas(0, 16, 500, kH, 0));
+}
+
+TEST(PlayTest, LateFramesAreUpdatedButNotDrawn) {
+    const HarnessRun run = RunHarness(kStart, {"--work-ms", "20", "--until-ms", "3000"});
+    EXPECT_EQ(Field(run.summary, "frames_drawn"), "0");
+    EXPECT_GT(std::stol(Field(run.summary, "frames_late")), 50);
+    EXPECT_GT(std::stol(Field(run.summary, "stage_frame")), 50);
+    EXPECT_GT(std::stol(Field(run.summary, "score")), 50) << "the craft is updated";
+}
+
+}  // namespace
