@@ -1,28 +1,94 @@
 #include "han/vel_han.h"
 
+#include <cstdio>
+#include <new>
+
+#include "app/error.h"
+
+namespace {
+
+// Per-row colour steps, added modulo 256 (255 steps one colour down).
+constexpr BYTE kFlatRamp[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr BYTE kUpRamp[16] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+constexpr BYTE kDownRamp[16] = {0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+
+}  // namespace
+
 CVelHan::CVelHan(const char* pHanFont, const char* pEngFont, BOOL bKS) {
-    (void)pHanFont;
-    (void)pEngFont;
-    (void)bKS;
+    m_dwHanFontSize = bKS ? HAN_KS_FONT_SIZE : HAN_JAMO_FONT_SIZE;
+    // Zeroed, so that glyphs a short font file lacks are blank.
+    m_pHanFont = new (std::nothrow) BYTE[m_dwHanFontSize]();
+    m_pEngFont = new (std::nothrow) BYTE[HAN_ENG_FONT_SIZE]();
+    if (m_pHanFont == nullptr || m_pEngFont == nullptr) {
+        ErrorMsg("Memory Alloction Error !!\n: void CVelHan::CVelHan(char *han_font, char *eng_font)", kErrorCaption,
+                 TRUE);
+    } else {
+        LoadFont(pHanFont, bKS ? 1 : 0);
+        LoadFont(pEngFont, 2);
+    }
+    m_bKS = bKS;
+    m_byColor = 15;
+    m_wEffect = 0;
+    m_pGradient = kFlatRamp;
+    m_bResetColor = TRUE;
 }
 
-CVelHan::~CVelHan() = default;
+CVelHan::~CVelHan() {
+    if (m_pHanFont != nullptr) {
+        delete[] m_pHanFont;
+        m_pHanFont = nullptr;
+    }
+    if (m_pEngFont != nullptr) {
+        delete[] m_pEngFont;
+        m_pEngFont = nullptr;
+    }
+}
+
+void CVelHan::LoadFont(const char* pFontName, signed char cKind) {
+    std::FILE* pFile = std::fopen(pFontName, "rb");
+    if (pFile == nullptr) {
+        ErrorMsg("File Open Error !!\n: void CVelHan::LoadFont(char *han_font, char cKind)", kErrorCaption, TRUE);
+        return;
+    }
+    BYTE* pBuffer = nullptr;
+    DWORD dwSize = 0;
+    switch (cKind) {
+    case 0:
+        pBuffer = m_pHanFont;
+        dwSize = HAN_JAMO_FONT_SIZE;
+        break;
+    case 1:
+        pBuffer = m_pHanFont;
+        dwSize = HAN_KS_FONT_SIZE;
+        break;
+    case 2:
+        pBuffer = m_pEngFont;
+        dwSize = HAN_ENG_FONT_SIZE;
+        break;
+    default:
+        ErrorMsg("Invalid Parameter !!", kErrorCaption, TRUE);
+        std::fclose(pFile);
+        return;
+    }
+    // A kind that does not match the buffer chosen at construction never
+    // reads past that buffer.
+    if (pBuffer == m_pHanFont && dwSize > m_dwHanFontSize) dwSize = m_dwHanFontSize;
+    // A short file is not reported: what it lacks stays blank.
+    if (pBuffer != nullptr) std::fread(pBuffer, 1, dwSize, pFile);
+    std::fclose(pFile);
+}
 
 void CVelHan::SetGradient(WORD wType, BOOL bReset) {
-    m_wGradient = wType;
     m_bResetColor = bReset;
-}
-
-void CVelHan::PutString(LPDIRECTDRAWSURFACE pDDS, WORD wX, WORD wY, const char* pString) {
-    (void)pDDS;
-    (void)wX;
-    (void)wY;
-    (void)pString;
-}
-
-void CVelHan::Printf(LPDIRECTDRAWSURFACE pDDS, WORD wX, WORD wY, const char* pFormat, ...) {
-    (void)pDDS;
-    (void)wX;
-    (void)wY;
-    (void)pFormat;
+    switch (wType) {
+    case HAN_GRADIENT_UP:
+        m_pGradient = kUpRamp;
+        break;
+    case HAN_GRADIENT_DOWN:
+        m_pGradient = kDownRamp;
+        break;
+    default:
+        m_pGradient = kFlatRamp;
+        break;
+    }
 }
