@@ -1,23 +1,45 @@
-// tyvok: the game on SDL.
+// tyvok: the game on SDL. The command line and the data folder are settled
+// here, before the game starts; the game then runs in its data folder.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "app/data_dir.h"
+#include "app/options.h"
 #include "app/win_main.h"
+#include "platform/audio_options.h"
 #include "platform/video_options.h"
 
 int main(int argc, char** argv) {
-    plat::VideoOptions video;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--window") == 0 || std::strcmp(argv[i], "-window") == 0) {
-            video.bWindowed = true;
-        } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: tyvok [--window]\n");
-            return 0;
-        } else {
-            std::fprintf(stderr, "tyvok: unknown option %s\nusage: tyvok [--window]\n", argv[i]);
-            return 2;
-        }
+    const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (parsed.action) {
+    case CommandAction::Help:
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    case CommandAction::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case CommandAction::Fail:
+        std::fprintf(stderr, "tyvok: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+        return 2;
+    case CommandAction::Run:
+        break;
     }
-    plat::SetVideoOptions(video);
+
+    const DataDirResult data = FindDataDir(CurrentDataLookup(parsed.options.dataDir));
+    if (!data.bFound) {
+        std::fprintf(stderr, "tyvok: %s\n", NoDataLine(data).c_str());
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::current_path(data.dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "tyvok: cannot enter %s: %s\n", data.dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    plat::SetVideoOptions(parsed.options.video);
+    plat::SetAudioOptions(parsed.options.audio);
     return WinMain();
 }

@@ -14,6 +14,7 @@
 
 namespace plat {
 class DirectDrawSurface;
+struct GamepadState;
 }
 
 namespace plat::headless {
@@ -103,5 +104,11 @@ void ResetSound();
 // Writes indices (one byte a pixel) or a PNG (palette applied), by the name's ending.
 bool bWriteFrame(const std::string& file, const std::vector<BYTE>& indices, std::uint32_t width,
                  std::uint32_t height, const BYTE (*palette)[3]);
+
+// Gamepad (tests): the pads' combined state from now on. The keys it holds
+// enter the key state (the same table SetKey writes), and a key-down message
+// goes out for each key that went down. ResetGamepad forgets the pads.
+void SetGamepad(const plat::GamepadState& state);
+void ResetGamepad();
 
 }  // namespace plat::headless

@@ -1,0 +1,43 @@
+// The command line. GNU long options (--scale 2, --scale=2), each also
+// accepted with one dash (-window, -nosound) as players of older ports type
+// them. Options act from left to right: --help and --version as soon as they
+// are reached, the first fault ends the parse.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio_options.h"
+#include "platform/video_options.h"
+
+struct CommandLine {
+    plat::VideoOptions video;
+    plat::AudioOptions audio;
+    std::string dataDir;  // --data-dir, or empty: the data is looked for
+};
+
+enum class CommandAction { Run, Help, Version, Fail };
+
+struct ParsedCommandLine {
+    CommandAction action = CommandAction::Run;
+    CommandLine options;
+    std::string error;  // Fail: one line naming the option or the value
+};
+
+inline constexpr int kMaxScale = 8;
+
+struct OptionInfo {
+    const char* pName;   // without the dashes
+    const char* pValue;  // the value's name, or null for a switch
+    const char* pHelp;
+};
+
+// Every option the game knows, in the order --help lists them.
+const std::vector<OptionInfo>& OptionTable();
+
+// args: the arguments after the program's name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();  // after an error, on stderr
+std::string HelpText();
+std::string VersionText();

@@ -1,0 +1,16 @@
+#include "platform/audio_options.h"
+
+namespace plat {
+namespace {
+
+AudioOptions& Current() {
+    static AudioOptions options;
+    return options;
+}
+
+}  // namespace
+
+void SetAudioOptions(const AudioOptions& options) { Current() = options; }
+const AudioOptions& GetAudioOptions() { return Current(); }
+
+}  // namespace plat

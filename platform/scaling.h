@@ -1,0 +1,21 @@
+// Where the picture goes in a window or screen of any size: the largest
+// rectangle of the picture's shape (4:3), centred, black bars around it, and
+// the whole multiple the picture is first enlarged by with nearest-neighbour
+// before a smooth step fills the rest. At a whole multiple the smooth step
+// changes nothing, so pixels stay sharp; between multiples it only blends
+// the edges of the enlarged pixels, so nothing shimmers.
+#pragma once
+
+namespace plat {
+
+struct ScaleLayout {
+    int iFactor = 1;  // nearest-neighbour multiple, at least 1
+    int iX = 0;       // the picture's rectangle in the output, in pixels
+    int iY = 0;
+    int iWidth = 0;
+    int iHeight = 0;
+};
+
+ScaleLayout ComputeScaleLayout(int iOutWidth, int iOutHeight, int iSrcWidth = 640, int iSrcHeight = 480);
+
+}  // namespace plat

@@ -1,0 +1,28 @@
+// What the SDL backend's window, picture and gamepad parts share.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/display.h"
+
+namespace plat::sdl {
+
+SDL_Window* pWindow();
+
+// The picture: renderer and textures for a frame of the given size.
+bool bOpenPicture(int iWidth, int iHeight);
+void ShowFrame(const DirectDrawSurface& front);
+void Redraw();  // the last frame again, after the window was resized or uncovered
+void DeviceReset();
+void ClosePicture();
+
+// Gamepads: opened as they are plugged in. bGamepadEvent takes any event and
+// tells whether it posted a key-down message.
+void OpenGamepads();
+bool bGamepadEvent(const SDL_Event& e);
+void RefreshGamepads();  // the window came back to the front: held buttons are read afresh
+void ReleaseGamepads();  // the window went to the back: the pads hold nothing
+bool bGamepadHeld(int iVirtKey);
+void CloseGamepads();
+
+}  // namespace plat::sdl

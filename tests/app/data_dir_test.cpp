@@ -1,0 +1,158 @@
+// Where the data is looked for, in which order, with made-up folders and environments.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/data_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DataDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = fs::temp_directory_path() /
+                 ("tyvok-data-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        // A tree like an install, a home and two system data folders.
+        for (const char* d : {"cwd", "prefix/bin", "prefix/share/tyvok", "home/.local/share/tyvok", "xdghome/tyvok",
+                              "sys1/tyvok", "sys2/tyvok", "explicit"})
+            fs::create_directories(m_root / d);
+        m_home = (m_root / "home").string();
+        m_xdgHome = (m_root / "xdghome").string();
+        m_xdgDirs = (m_root / "sys1").string() + ":" + (m_root / "sys2/").string();
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    void Mark(const char* dir) { std::ofstream(m_root / dir / kDataMarker) << "pal"; }
+
+    DataLookup Lookup() const {
+        DataLookup l;
+        l.currentDir = m_root / "cwd";
+        l.programDir = m_root / "prefix/bin";
+        l.pXdgDataHome = m_xdgHome.c_str();
+        l.pXdgDataDirs = m_xdgDirs.c_str();
+        l.pHome = m_home.c_str();
+        return l;
+    }
+
+    fs::path P(const char* rel) const { return (m_root / rel).lexically_normal(); }
+
+    fs::path m_root;
+    std::string m_home, m_xdgHome, m_xdgDirs;
+};
+
+TEST_F(DataDirTest, TheFirstFolderHoldingTheDataWins) {
+    // Each row marks the folders from the one expected onwards: only earlier ones lack the data.
+    const std::vector<const char*> order = {"cwd", "prefix/share/tyvok", "xdghome/tyvok", "sys1/tyvok", "sys2/tyvok"};
+    for (std::size_t first = 0; first < order.size(); ++first) {
+        SCOPED_TRACE(order[first]);
+        for (const char* d : order) fs::remove(m_root / d / kDataMarker);
+        for (std::size_t i = first; i < order.size(); ++i) Mark(order[i]);
+        const DataDirResult r = FindDataDir(Lookup());
+        ASSERT_TRUE(r.bFound);
+        EXPECT_EQ(r.dir, P(order[first]));
+        std::vector<fs::path> expected;
+        for (std::size_t i = 0; i <= first; ++i) expected.push_back(P(order[i]));
+        EXPECT_EQ(r.looked, expected);
+    }
+}
+
+TEST_F(DataDirTest, NothingFoundNamesEveryFolderLookedAt) {
+    const DataDirResult r = FindDataDir(Lookup());
+    EXPECT_FALSE(r.bFound);
+    const std::vector<fs::path> expected = {P("cwd"), P("prefix/share/tyvok"), P("xdghome/tyvok"), P("sys1/tyvok"),
+                                            P("sys2/tyvok")};
+    EXPECT_EQ(r.looked, expected);
+    const std::string line = NoDataLine(r);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_NE(line.find(kDataMarker), std::string::npos);
+    for (const fs::path& p : expected) EXPECT_NE(line.find(p.string()), std::string::npos) << p;
+}
+
+TEST_F(DataDirTest, AGivenFolderIsTheOnlyOneLookedAt) {
+    Mark("cwd");
+    Mark("sys1/tyvok");
+    DataLookup l = Lookup();
+    l.dataDir = (m_root / "explicit").string();
+    DataDirResult r = FindDataDir(l);
+    EXPECT_FALSE(r.bFound);
+    EXPECT_EQ(r.looked, std::vector<fs::path>{P("explicit")});
+
+    Mark("explicit");
+    r = FindDataDir(l);
+    EXPECT_TRUE(r.bFound);
+    EXPECT_EQ(r.dir, P("explicit"));
+
+    // A relative one is taken from the folder the game was started in.
+    l.dataDir = "../explicit";
+    r = FindDataDir(l);
+    EXPECT_TRUE(r.bFound);
+    EXPECT_EQ(r.dir, P("explicit"));
+
+    l.dataDir = "/nonexistent";
+    r = FindDataDir(l);
+    EXPECT_FALSE(r.bFound);
+    EXPECT_EQ(r.looked, std::vector<fs::path>{"/nonexistent"});
+}
+
+TEST_F(DataDirTest, TheXdgDefaultsApplyWhenTheVariablesAreUnsetEmptyOrRelative) {
+    Mark("home/.local/share/tyvok");
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/data"}) {
+        SCOPED_TRACE(home == nullptr ? "unset" : home);
+        DataLookup l = Lookup();
+        l.pXdgDataHome = home;
+        const DataDirResult r = FindDataDir(l);
+        ASSERT_TRUE(r.bFound);
+        EXPECT_EQ(r.dir, P("home/.local/share/tyvok"));
+    }
+    // Without a home the data home is skipped; without XDG_DATA_DIRS the system's folders follow.
+    DataLookup l = Lookup();
+    l.pXdgDataHome = nullptr;
+    l.pHome = nullptr;
+    l.pXdgDataDirs = nullptr;
+    const DataDirResult r = FindDataDir(l);
+    const std::vector<fs::path> expected = {P("cwd"), P("prefix/share/tyvok"), "/usr/local/share/tyvok",
+                                            "/usr/share/tyvok"};
+    // The system folders may hold an installed game: compare as far as the search went.
+    ASSERT_GE(r.looked.size(), 3u);
+    ASSERT_LE(r.looked.size(), expected.size());
+    EXPECT_TRUE(std::equal(r.looked.begin(), r.looked.end(), expected.begin()));
+}
+
+TEST_F(DataDirTest, RelativeAndEmptyEntriesOfXdgDataDirsAreSkipped) {
+    Mark("sys2/tyvok");
+    const std::string dirs = "::relative:" + (m_root / "sys2").string() + ":";
+    DataLookup l = Lookup();
+    l.pXdgDataDirs = dirs.c_str();
+    const DataDirResult r = FindDataDir(l);
+    ASSERT_TRUE(r.bFound);
+    EXPECT_EQ(r.dir, P("sys2/tyvok"));
+    EXPECT_EQ(r.looked.size(), 4u);  // cwd, beside the program, data home, sys2
+}
+
+TEST_F(DataDirTest, WithoutTheProgramsFolderThatStepIsSkipped) {
+    DataLookup l = Lookup();
+    l.programDir.clear();
+    const DataDirResult r = FindDataDir(l);
+    EXPECT_EQ(r.looked.size(), 4u);
+    EXPECT_EQ(std::count(r.looked.begin(), r.looked.end(), P("prefix/share/tyvok")), 0);
+}
+
+TEST(CurrentDataLookupTest, SeesThisProcess) {
+    const DataLookup l = CurrentDataLookup("given");
+    EXPECT_EQ(l.dataDir, "given");
+    EXPECT_EQ(l.currentDir, fs::current_path());
+    // The test program's own folder holds the test program.
+    ASSERT_FALSE(l.programDir.empty());
+    EXPECT_TRUE(fs::exists(l.programDir / "tests_app"));
+}
+
+}  // namespace
