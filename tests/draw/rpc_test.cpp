@@ -2,6 +2,7 @@
 // the reports, restoring, and files that end early.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -158,6 +159,21 @@ TEST_F(RpcTest, RestoreIntoALargerSurfaceWritesOnlyThePicture) {
     Fill(p, 50);
     pVelDraw->RestoreRPC(p, File(Record(2, 1, {0x01, 0x02})).c_str(), 0);
     EXPECT_EQ(Pixels(p), (Bytes{1, 2, 50, 50, 50, 50}));
+    p->Release();
+}
+
+TEST_F(RpcTest, RunsStopAtTheEndOfTheRow) {
+    // The row padding past the width and the rows below stay untouched.
+    LPDIRECTDRAWSURFACE p = pVelDraw->pCreateOffScreen(3, 2);
+    ASSERT_NE(p, nullptr);
+    const std::size_t bytes = static_cast<std::size_t>(p->lPitch()) * 2;
+    std::fill(p->pPixelsForTest(), p->pPixelsForTest() + bytes, BYTE{0x77});
+    pVelDraw->RestoreRPC(p, File(Record(3, 2, {0xC5, 0x09, 0x01, 0xFF, 0x02})).c_str(), 0);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const std::size_t x = i % static_cast<std::size_t>(p->lPitch());
+        const BYTE want = x >= 3 ? 0x77 : i < 3 ? 9 : x == 0 ? 1 : 2;
+        EXPECT_EQ(p->pPixels()[i], want) << "byte " << i;
+    }
     p->Release();
 }
 

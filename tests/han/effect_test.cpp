@@ -124,6 +124,17 @@ TEST_F(HanTest, EachEffectOnAHangulGlyph) {
     }
 }
 
+// The outline's row ranges end short of the bottom: ink near the last rows
+// spreads up but not down, and English row 13 is never cleared.
+TEST_F(HanTest, OutlineRangesAtTheBottomRows) {
+    Han han = HanRows(0, 0, {{14, {0x01, 0x80}}});
+    ApplyGlyphEffects(han.data(), 32, HAN_EFFECT_OUTLINE);
+    EXPECT_EQ(han, HanRows(0, 0, {{13, {0x01, 0x80}}, {14, {0x02, 0x40}}}));
+    Eng eng = EngRows(0, {{13, 0x18}});
+    ApplyGlyphEffects(eng.data(), 16, HAN_EFFECT_OUTLINE);
+    EXPECT_EQ(eng, EngRows(0, {{12, 0x18}, {13, 0x3C}}));
+}
+
 TEST_F(HanTest, EnglishLookupLeavesOutTheFrameBits) {
     CVelHan& han = KS();
     han.SetEffect(0x0FFF);
