@@ -1,5 +1,5 @@
 // The player's craft that replaces a lost one: CPelox(250, 410, 300, 200),
-// made with new. Null while there is no craft to make.
+// made with new; null when it cannot be allocated (the list reports it).
 #pragma once
 
 class CVelObj;

@@ -74,8 +74,8 @@ void CVelList::PutSpriteObject() {
             m_cLife = static_cast<signed char>(m_cLife - 1);
             if (m_cLife < 0) {
                 m_bPlay = FALSE;
-            } else if (CVelObj* pCraft = pNewPlayerCraft()) {
-                CreateObjectTail(pCraft);  // reached and drawn later in this walk
+            } else {
+                CreateObjectTail(pNewPlayerCraft());  // reached and drawn later in this walk
             }
         }
         p = RemoveObject(p);

@@ -54,13 +54,6 @@ std::string Field(const std::string& summary, const std::string& name) {
     return v;
 }
 
-TempDir::TempDir() {
-    char tmpl[] = "/tmp/tyvok_test_XXXXXX";
-    m_path = mkdtemp(tmpl);
-}
-
-TempDir::~TempDir() { std::filesystem::remove_all(m_path); }
-
 void CopyData(const std::string& dir, const std::vector<std::string>& leaveOut) {
     namespace fs = std::filesystem;
     for (const auto& entry : fs::directory_iterator(TYVOK_DATA_DIR)) {
@@ -70,7 +63,3 @@ void CopyData(const std::string& dir, const std::vector<std::string>& leaveOut) 
     }
 }
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
-}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 struct HarnessRun {
     int status = -1;
     std::string summary;  // the last line of stdout
@@ -17,19 +19,5 @@ HarnessRun RunHarness(const std::string& keys, const std::vector<std::string>& a
 // The value of a top-level field of the summary, as text ("quit", "0", "[...]").
 std::string Field(const std::string& summary, const std::string& name);
 
-// A temporary folder that goes away with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // Copies the generated data into `dir`, leaving out the files named.
 void CopyData(const std::string& dir, const std::vector<std::string>& leaveOut);
-
-// Reads a whole file.
-std::vector<unsigned char> ReadFile(const std::string& path);

@@ -64,7 +64,7 @@ TEST(PlayTest, FiringAndSteeringShowsTheWholeFrame) {
 }
 
 TEST(PlayTest, EscapeEndsTheStageAndStartBeginsAFreshOne) {
-    const std::string keys = kStart + "@150 ESCAPE down\n@150 ESCAPE up\n5000 RETURN down\n5100 RETURN up\n";
+    const std::string keys = kStart + "@150 ESCAPE down\n3000 ESCAPE up\n5000 RETURN down\n5100 RETURN up\n";
     const HarnessRun run = RunHarness(keys, {"--until-ms", "6500"});
     EXPECT_EQ(Field(run.summary, "messages"), "[]");
     EXPECT_EQ(Field(run.summary, "task"), "3");

@@ -1,0 +1,7 @@
+#include "objects/player_craft.h"
+
+#include <new>
+
+#include "objects/pelox.h"
+
+CVelObj* pNewPlayerCraft() { return new (std::nothrow) CPelox(250, 410, 300, 200); }

@@ -1,0 +1,21 @@
+// Temporary folders and whole-file reads for the tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A temporary folder that goes away with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::vector<unsigned char> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
