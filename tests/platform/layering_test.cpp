@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace {
@@ -11,7 +10,18 @@ namespace {
 TEST(LayeringTest, OnlyTheSdlBackendIncludesSdl) {
     namespace fs = std::filesystem;
     const fs::path root = TYVOK_SOURCE_DIR;
-    const std::regex include(R"(#\s*include\s*[<"](SDL2?/)?SDL[^>"]*[>"])");
+    // "#include <SDL...>", "#include \"SDL2/SDL...\"" and the like.
+    auto bIncludesSdl = [](const std::string& line) {
+        std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line[at] != '#') return false;
+        at = line.find_first_not_of(" \t", at + 1);
+        if (at == std::string::npos || line.compare(at, 7, "include") != 0) return false;
+        at = line.find_first_of("<\"", at + 7);
+        if (at == std::string::npos) return false;
+        std::string name = line.substr(at + 1);
+        if (name.rfind("SDL2/", 0) == 0) name = name.substr(5);
+        return name.rfind("SDL", 0) == 0;
+    };
     int checked = 0;
     for (const char* dir : {"app", "draw", "han", "objects", "sound", "platform", "tools", "bench", "tests"}) {
         if (!fs::exists(root / dir)) continue;
@@ -22,7 +32,7 @@ TEST(LayeringTest, OnlyTheSdlBackendIncludesSdl) {
             if (rel.rfind("platform/sdl/", 0) == 0 || rel.rfind("tests/sound_sdl/", 0) == 0) continue;
             std::ifstream f(entry.path());
             std::string line;
-            while (std::getline(f, line)) EXPECT_FALSE(std::regex_search(line, include)) << rel << ": " << line;
+            while (std::getline(f, line)) EXPECT_FALSE(bIncludesSdl(line)) << rel << ": " << line;
             ++checked;
         }
     }
