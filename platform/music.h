@@ -45,9 +45,11 @@ bool bIsStandardMidiFile(const char* pFileName);
 // map and its last event; -1 when the bytes are not one.
 long long MidiLengthMs(const std::vector<BYTE>& bytes);
 
-// The soundfont to play with: the value of the environment variable when it
-// is set and not empty, else the first of the candidates that exists, else "".
-std::string FindSoundFont(const char* pEnvValue, const std::vector<std::string>& candidates);
+// The soundfont to play with: the preferred file (the player's choice) when
+// it exists, else the value of the environment variable when it is set and
+// not empty, else the first of the candidates that exists, else "".
+std::string FindSoundFont(const std::string& preferred, const char* pEnvValue,
+                          const std::vector<std::string>& candidates);
 // The system's usual General MIDI soundfonts, in the order they are tried.
 const std::vector<std::string>& SystemSoundFonts();
 

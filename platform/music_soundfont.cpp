@@ -6,12 +6,21 @@
 
 namespace plat::music {
 
-std::string FindSoundFont(const char* pEnvValue, const std::vector<std::string>& candidates) {
+namespace {
+
+bool bIsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::string FindSoundFont(const std::string& preferred, const char* pEnvValue,
+                          const std::vector<std::string>& candidates) {
+    if (!preferred.empty() && bIsFile(preferred)) return preferred;
     if (pEnvValue != nullptr && pEnvValue[0] != '\0') return pEnvValue;
-    for (const std::string& path : candidates) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) return path;
-    }
+    for (const std::string& path : candidates)
+        if (bIsFile(path)) return path;
     return "";
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/audio_options.h"
 #include "platform/music.h"
 #include "platform/music_backend.h"
 #include "platform/sdl/sound_device.h"
@@ -18,7 +19,7 @@ Mix_Music* g_pMusic = nullptr;
 // The soundfont, looked for once; "" when there is none.
 const std::string& SoundFont() {
     static const std::string font = [] {
-        std::string found = plat::music::FindSoundFont(std::getenv("SDL_SOUNDFONTS"),
+        std::string found = plat::music::FindSoundFont(GetAudioOptions().soundfont, std::getenv("SDL_SOUNDFONTS"),
                                                        plat::music::SystemSoundFonts());
         if (found.empty())
             std::fprintf(stderr,
@@ -32,7 +33,7 @@ const std::string& SoundFont() {
 }  // namespace
 
 bool bLoad(const char* pFileName) {
-    if (SoundFont().empty()) return false;
+    if (GetAudioOptions().bNoMusic || SoundFont().empty()) return false;
     if (!sdl_audio::bAcquire()) return false;
     Mix_SetSoundFonts(SoundFont().c_str());
     g_pMusic = Mix_LoadMUS(pFileName);

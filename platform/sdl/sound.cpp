@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/audio_options.h"
 #include "platform/sdl/sound_device.h"
 #include "platform/sound_backend.h"
 
@@ -36,7 +37,7 @@ int DeviceFrameBytes() { return SDL_AUDIO_BITSIZE(sdl_audio::Format()) / 8 * sdl
 
 }  // namespace
 
-bool bOpenDevice() { return sdl_audio::bAcquire(); }
+bool bOpenDevice() { return !GetAudioOptions().bNoEffects && sdl_audio::bAcquire(); }
 
 void CloseDevice() { sdl_audio::Release(); }
 

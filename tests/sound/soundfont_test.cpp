@@ -23,25 +23,32 @@ protected:
 };
 
 TEST_F(SoundFontTest, TheFirstCandidateThatExistsIsTaken) {
-    EXPECT_EQ(plat::music::FindSoundFont(nullptr, paths), "");
+    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), "");
     Make(2);
-    EXPECT_EQ(plat::music::FindSoundFont(nullptr, paths), paths[2]);
+    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), paths[2]);
     Make(1);
-    EXPECT_EQ(plat::music::FindSoundFont(nullptr, paths), paths[1]);
+    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), paths[1]);
     Make(0);
-    EXPECT_EQ(plat::music::FindSoundFont(nullptr, paths), paths[0]);
+    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), paths[0]);
 }
 
 TEST_F(SoundFontTest, AFolderOfTheNameIsNoSoundFont) {
     fs::create_directories(paths[0]);
     Make(1);
-    EXPECT_EQ(plat::music::FindSoundFont(nullptr, paths), paths[1]);
+    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), paths[1]);
 }
 
 TEST_F(SoundFontTest, TheEnvironmentVariableComesFirstWhenSet) {
     Make(0);
-    EXPECT_EQ(plat::music::FindSoundFont("/opt/my.sf2", paths), "/opt/my.sf2");
-    EXPECT_EQ(plat::music::FindSoundFont("", paths), paths[0]);
+    EXPECT_EQ(plat::music::FindSoundFont("", "/opt/my.sf2", paths), "/opt/my.sf2");
+    EXPECT_EQ(plat::music::FindSoundFont("", "", paths), paths[0]);
+}
+
+TEST_F(SoundFontTest, ThePlayersChoiceComesFirstWhenItExists) {
+    Make(1);
+    EXPECT_EQ(plat::music::FindSoundFont(paths[1], "/opt/my.sf2", paths), paths[1]);
+    EXPECT_EQ(plat::music::FindSoundFont(paths[0], "/opt/my.sf2", paths), "/opt/my.sf2");  // not there
+    EXPECT_EQ(plat::music::FindSoundFont(paths[0], nullptr, paths), paths[1]);
 }
 
 TEST(SystemSoundFontTest, TheUsualPlacesInOrder) {

@@ -131,7 +131,7 @@ double Energy(const std::vector<std::int16_t>& s, double fromSeconds, double toS
 }
 
 TEST_F(DiskAudioTest, TheMusicPlaysStopsWhereItIsAndGoesOn) {
-    if (plat::music::FindSoundFont(std::getenv("SDL_SOUNDFONTS"), plat::music::SystemSoundFonts()).empty())
+    if (plat::music::FindSoundFont("", std::getenv("SDL_SOUNDFONTS"), plat::music::SystemSoundFonts()).empty())
         GTEST_SKIP() << "no General MIDI soundfont on this system";
     const std::string file = std::string(TYVOK_DATA_DIR) + "/TYVOK01.MID";
     auto send = [](const std::string& c) { return plat::mciSendString(c.c_str(), nullptr, 0, nullptr) == 0; };
