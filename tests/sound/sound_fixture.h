@@ -81,6 +81,7 @@ protected:
     void Start(plat::headless::Config config) {
         plat::headless::Configure(std::move(config));
         plat::control::ResetDisplay();
+        delete pVelWin;
         pVelWin = new CVelWin();
         TakeQuit();
     }
