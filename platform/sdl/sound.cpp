@@ -22,15 +22,14 @@ struct Voice {
 std::vector<bool> g_channelUsed;
 
 int TakeChannel() {
-    for (std::size_t i = 0; i < g_channelUsed.size(); ++i) {
-        if (!g_channelUsed[i]) {
-            g_channelUsed[i] = true;
-            return static_cast<int>(i);
-        }
-    }
-    g_channelUsed.push_back(true);
-    Mix_AllocateChannels(static_cast<int>(g_channelUsed.size()));
-    return static_cast<int>(g_channelUsed.size()) - 1;
+    std::size_t i = 0;
+    while (i < g_channelUsed.size() && g_channelUsed[i]) ++i;
+    if (i == g_channelUsed.size()) g_channelUsed.push_back(false);
+    g_channelUsed[i] = true;
+    // The mixer only ever grows to the channels in use (a reopened device starts with its default).
+    const int needed = static_cast<int>(i) + 1;
+    if (Mix_AllocateChannels(-1) < needed) Mix_AllocateChannels(needed);
+    return static_cast<int>(i);
 }
 
 int DeviceFrameBytes() { return SDL_AUDIO_BITSIZE(sdl_audio::Format()) / 8 * sdl_audio::Channels(); }
