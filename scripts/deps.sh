@@ -4,7 +4,8 @@
 set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
-libgtest-dev libgmock-dev libbenchmark-dev unifont timgm6mb-soundfont xvfb xauth xdotool"
+libgtest-dev libgmock-dev libbenchmark-dev unifont timgm6mb-soundfont xvfb xauth xdotool
+desktop-file-utils appstream"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,0 +1,90 @@
+// The program sleeps whenever no frame can run: paused or switched away, the
+// message loop waits for the next event instead of turning. On the headless
+// backend a waiting loop jumps its virtual clock to the next event, while a
+// turning one steps it a few microseconds at a time, so the number of turns
+// over a long pause tells the two apart.
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+using plat::headless::ScriptEvent;
+
+class IdleTest : public AppTest {
+protected:
+    // Runs the whole program until `untilMs` and counts the loop's turns
+    // between fromMs and toMs of virtual time.
+    long long TurnsBetween(std::vector<ScriptEvent> events, std::uint64_t untilMs, std::uint64_t fromMs,
+                           std::uint64_t toMs) {
+        plat::headless::Config config;
+        // A stage-frame event that never comes: the backend asks for the stage
+        // frame at every turn, which is what is counted here.
+        ScriptEvent never;
+        never.bAtFrame = true;
+        never.at = 1u << 30;
+        never.iVirtKey = plat::VK_F12;
+        events.push_back(never);
+        config.events = std::move(events);
+        config.untilMs = untilMs;
+        long long turns = 0;
+        config.playFrame = [&turns, fromMs, toMs] {
+            const std::uint64_t now = plat::headless::VirtualMs();
+            if (now >= fromMs && now <= toMs) ++turns;
+            return -1LL;
+        };
+        plat::headless::Configure(std::move(config));
+        EXPECT_EQ(::chdir(TYVOK_DATA_DIR), 0);
+        EXPECT_EQ(WinMain(), 0);
+        EXPECT_EQ(plat::headless::EndReason(), plat::headless::End::Until);
+        return turns;
+    }
+
+    static ScriptEvent Key(std::uint64_t ms, int vk, bool bDown) {
+        ScriptEvent e;
+        e.at = ms;
+        e.iVirtKey = vk;
+        e.bDown = bDown;
+        return e;
+    }
+    static ScriptEvent Activate(std::uint64_t ms, bool bOn) {
+        ScriptEvent e;
+        e.at = ms;
+        e.kind = ScriptEvent::Kind::Activate;
+        e.bDown = bOn;
+        return e;
+    }
+};
+
+TEST_F(IdleTest, TheTitleMenuTurnsTheLoopWithoutPause) {
+    // The menu is polled as fast as the loop turns: the count works.
+    EXPECT_GT(TurnsBetween({}, 2000, 1000, 1900), 10000);
+}
+
+TEST_F(IdleTest, PausedTheLoopSleepsUntilTheNextEvent) {
+    const long long turns =
+        TurnsBetween({Key(300, plat::VK_F1, true), Key(350, plat::VK_F1, false)}, 600000, 1000, 599000);
+    EXPECT_TRUE(bPause);
+    EXPECT_LE(turns, 3);
+}
+
+TEST_F(IdleTest, SwitchedAwayTheLoopSleepsUntilTheNextEvent) {
+    const long long turns = TurnsBetween({Activate(300, false)}, 600000, 1000, 599000);
+    EXPECT_FALSE(bActive);
+    EXPECT_LE(turns, 3);
+}
+
+TEST_F(IdleTest, AKeyDuringThePauseWakesTheLoopOnce) {
+    // F1 again with nothing between does not resume (the key latch), but the
+    // loop wakes for it and goes back to sleep.
+    const long long turns = TurnsBetween({Key(300, plat::VK_F1, true), Key(350, plat::VK_F1, false),
+                                          Key(30000, plat::VK_F1, true), Key(30050, plat::VK_F1, false)},
+                                         600000, 1000, 599000);
+    EXPECT_TRUE(bPause);
+    EXPECT_LE(turns, 10);
+}
+
+}  // namespace
