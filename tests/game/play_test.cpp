@@ -41,7 +41,8 @@ Frame Load(const std::string& path) {
 
 TEST(PlayTest, FiringAndSteeringShowsTheWholeFrame) {
     TempDir out;
-    const std::string keys = kStart + "@20 CONTROL down\n@20 LEFT down\n@200 LEFT up\n";
+    // Invincible (F12), so that the stage's enemies cannot take a craft before frame 300.
+    const std::string keys = kStart + "@20 F12 down\n@20 CONTROL down\n@20 LEFT down\n@200 LEFT up\n";
     const HarnessRun run = RunHarness(keys, {"--until-ms", "5200", "--shot-frame", "150:" + out.path() + "/150.idx",
                                              "--shot-frame", "300:" + out.path() + "/300.idx"});
     EXPECT_EQ(Field(run.summary, "messages"), "[]");
@@ -106,6 +107,21 @@ TEST(PlayTest, LateFramesAreUpdatedButNotDrawn) {
     EXPECT_GT(std::stol(Field(run.summary, "frames_late")), 50);
     EXPECT_GT(std::stol(Field(run.summary, "stage_frame")), 50);
     EXPECT_GT(std::stol(Field(run.summary, "score")), 50) << "the craft is updated";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayTest, TheTitleIsRefilledWhenItWasLostOnTheMenu) {
+    TempDir out;
+    const std::string keys = "200 activate 0\n200 lose\n250 activate 1\n";
+    const HarnessRun run = RunHarness(keys, {"--until-ms", "400", "--shot-ms", "150:" + out.path() + "/before.idx",
+                                             "--shot-ms", "390:" + out.path() + "/after.idx"});
+    EXPECT_EQ(Field(run.summary, "messages"), "[]");
+    const Frame before = Load(out.path() + "/before.idx");
+    const Frame after = Load(out.path() + "/after.idx");
+    EXPECT_TRUE(before.bSame(after, 0, 0, kW, kH));
 }
 
 }  // namespace

@@ -224,6 +224,18 @@ TEST_F(PeloxTest, CollisionsPushTheCraftDownAndDestroyItWhenNotInvincible) {
     EXPECT_EQ(pVelList->pGetTail()->wGetID(), 13);
 }
 
+TEST_F(PeloxTest, TheLastCraftLostLeavesMinusOneSpareAndEndsPlay) {
+    pVelList->SetPlayState(TRUE, 0, 100);
+    CPelox* p = pCraft();
+    *p->pGetEnergy() = 0;
+    p->Process();
+    pVelList->PutSpriteObject();
+    EXPECT_EQ(pVelList->cGetLife(), -1);
+    EXPECT_FALSE(pVelList->bGetPlay());
+    EXPECT_EQ(pVelList->wGetDelay(), 99);
+    for (CVelObj* o = pVelList->pGetHead(); o != nullptr; o = o->pGetNext()) EXPECT_NE(o->wGetID(), 300);
+}
+
 TEST_F(PeloxTest, TheSpeedKeysStayWithinOneToThirty) {
     CPelox* p = pCraft();
     Hold(plat::VK_ADD, true);
