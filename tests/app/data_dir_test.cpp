@@ -1,6 +1,8 @@
 // Where the data is looked for, in which order, with made-up folders and environments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,6 +146,28 @@ TEST_F(DataDirTest, WithoutTheProgramsFolderThatStepIsSkipped) {
     const DataDirResult r = FindDataDir(l);
     EXPECT_EQ(r.looked.size(), 4u);
     EXPECT_EQ(std::count(r.looked.begin(), r.looked.end(), P("prefix/share/tyvok")), 0);
+}
+
+TEST(CurrentDataLookupTest, ReadsTheXdgVariablesAndHomeFromTheEnvironment) {
+    const char* names[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "HOME"};
+    std::vector<std::string> saved;
+    std::vector<bool> wasSet;
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        wasSet.push_back(v != nullptr);
+        saved.emplace_back(v != nullptr ? v : "");
+    }
+    ::setenv("XDG_DATA_HOME", "/xdg/home", 1);
+    ::setenv("XDG_DATA_DIRS", "/xdg/a:/xdg/b", 1);
+    ::unsetenv("HOME");
+    const DataLookup l = CurrentDataLookup("");
+    EXPECT_STREQ(l.pXdgDataHome, "/xdg/home");
+    EXPECT_STREQ(l.pXdgDataDirs, "/xdg/a:/xdg/b");
+    EXPECT_EQ(l.pHome, nullptr);
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        if (wasSet[i]) ::setenv(names[i], saved[i].c_str(), 1);
+        else ::unsetenv(names[i]);
+    }
 }
 
 TEST(CurrentDataLookupTest, SeesThisProcess) {
