@@ -60,7 +60,9 @@ fi
 tap Left
 tap Escape
 code=""
-for _ in $(seq 1 100); do
+for i in $(seq 1 100); do
+    # A slow machine may still have been leaving the stage: Esc again, from the menu.
+    if [ "$i" -eq 30 ]; then tap Left; tap Escape; fi
     if ! kill -0 "$pid" 2>/dev/null; then
         wait "$pid"
         code=$?
