@@ -3,11 +3,9 @@
 #include "app/error.h"
 #include "app/globals.h"
 #include "app/random.h"
-#include "objects/explosion.h"
 #include "objects/shot_alipl0.h"
 #include "objects/vel_list.h"
 #include "objects/vel_trig.h"
-#include "sound/vel_sound.h"
 
 namespace {
 
@@ -75,12 +73,7 @@ void CAlipl0::Process() {
     if (bLeaveTest(pSpriteAlipl0, wOwnFrame)) return;
     if (m_iEnergy > 0) return;
     // Processed again while still in the chain, a dead craft bursts again.
-    m_bLive = 0;
-    pVelList->CreateObjectTail(new CExplosion(m_iX, m_iY, 13, 1, 200));
-    if (bSoundOn && pVelSound != nullptr) {
-        pVelSound->SetCurrentPosition(pDSBExpBig, 0);
-        pVelSound->Play(pDSBExpBig, FALSE);
-    }
+    Burst(13, 1, pDSBExpBig);
 }
 
 void CAlipl0::Hover(BOOL bSwap) {

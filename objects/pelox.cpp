@@ -2,7 +2,6 @@
 
 #include "app/globals.h"
 #include "draw/vel_draw.h"
-#include "objects/explosion.h"
 #include "objects/shot_pelox.h"
 #include "objects/vel_list.h"
 #include "platform/window.h"
@@ -16,12 +15,6 @@ constexpr int kSidePanel = 140;
 constexpr WORD kHostileFrom = 500;
 
 bool bKeyDown(int iVirtKey) { return (static_cast<WORD>(plat::GetAsyncKeyState(iVirtKey)) & 0xFF00) != 0; }
-
-void PlayEffect(plat::DirectSoundBuffer* pBuffer) {
-    if (!bSoundOn || pVelSound == nullptr) return;
-    pVelSound->SetCurrentPosition(pBuffer, 0);
-    pVelSound->Play(pBuffer, FALSE);
-}
 
 }  // namespace
 
@@ -49,11 +42,7 @@ void CPelox::Process() {
     if (bKeyDown(plat::VK_F12)) m_bInvincible = 1;
     Fire();
     Collide(wOwnFrame);
-    if (m_iEnergy <= 0) {
-        m_bLive = 0;
-        pVelList->CreateObjectTail(new CExplosion(iPeloxX, iPeloxY, 13, 3, 200));
-        PlayEffect(pDSBExpBig);
-    }
+    if (m_iEnergy <= 0) Burst(iPeloxX, iPeloxY, 13, 3, pDSBExpBig);
 }
 
 void CPelox::Steer() {

@@ -4,9 +4,7 @@
 
 #include "app/error.h"
 #include "app/globals.h"
-#include "objects/explosion.h"
 #include "objects/vel_list.h"
-#include "sound/vel_sound.h"
 
 namespace {
 
@@ -77,10 +75,5 @@ void CShotAlipl0::Process() {
     if (bLeaveTest(pSpriteShotAlipl0, wOwnFrame)) return;
     if (m_iEnergy > 0) return;
     // Processed again while still in the chain, a dead shot bursts again.
-    m_bLive = 0;
-    pVelList->CreateObjectTail(new CExplosion(m_iX, m_iY, 0, 1, 200));
-    if (bSoundOn && pVelSound != nullptr) {
-        pVelSound->SetCurrentPosition(pDSBExpSmall, 0);
-        pVelSound->Play(pDSBExpSmall, FALSE);
-    }
+    Burst(0, 1, pDSBExpSmall);
 }

@@ -2,9 +2,7 @@
 
 #include "app/error.h"
 #include "app/globals.h"
-#include "objects/explosion.h"
 #include "objects/vel_list.h"
-#include "sound/vel_sound.h"
 
 namespace {
 constexpr WORD kShotID = 400;
@@ -51,12 +49,5 @@ void CShotPelox::Process() {
         m_iY += 1;
         HitExchange(p, TRUE);
     }
-    if (m_iEnergy <= 0) {
-        m_bLive = 0;
-        pVelList->CreateObjectTail(new CExplosion(m_iX, m_iY, 0, 1, 200));
-        if (bSoundOn && pVelSound != nullptr) {
-            pVelSound->SetCurrentPosition(pDSBExpSmall, 0);
-            pVelSound->Play(pDSBExpSmall, FALSE);
-        }
-    }
+    if (m_iEnergy <= 0) Burst(0, 1, pDSBExpSmall);
 }

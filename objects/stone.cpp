@@ -2,9 +2,7 @@
 
 #include "app/error.h"
 #include "app/globals.h"
-#include "objects/explosion.h"
 #include "objects/vel_list.h"
-#include "sound/vel_sound.h"
 
 namespace {
 
@@ -77,10 +75,5 @@ void CStone::Process() {
     if (bLeaveTest(pSpriteStone, wOwnFrame)) return;
     if (m_iEnergy > 0) return;
     // Processed again while still in the chain, a dead stone bursts again.
-    m_bLive = 0;
-    pVelList->CreateObjectTail(new CExplosion(m_iX, m_iY, 13, 1, 200));
-    if (bSoundOn && pVelSound != nullptr) {
-        pVelSound->SetCurrentPosition(pDSBExpBig, 0);
-        pVelSound->Play(pDSBExpBig, FALSE);
-    }
+    Burst(13, 1, pDSBExpBig);
 }

@@ -5,6 +5,9 @@
 #include "app/globals.h"
 #include "draw/sprite.h"
 #include "draw/vel_draw.h"
+#include "objects/explosion.h"
+#include "objects/vel_list.h"
+#include "sound/vel_sound.h"
 
 namespace {
 // The side panel's width: the play field ends this far left of the display's edge.
@@ -118,4 +121,10 @@ void CVelObj::HitExchange(CVelObj* pTarget, BOOL bOwnLoss) {
         if (bOwnLoss) m_iEnergy = a - b;
         *pTargetEnergy = 0;
     }
+}
+
+void CVelObj::Burst(int iX, int iY, WORD wKind, BYTE byPattern, plat::DirectSoundBuffer* pSound) {
+    m_bLive = 0;
+    pVelList->CreateObjectTail(new CExplosion(iX, iY, wKind, byPattern, 200));
+    PlayEffect(pSound);
 }

@@ -10,6 +10,9 @@
 
 struct SSpriteDX;
 class CVelList;
+namespace plat {
+class DirectSoundBuffer;
+}
 
 class CVelObj {
 public:
@@ -58,6 +61,12 @@ protected:
     // wFrame anchored at (iX, iY) is well outside the play field; TRUE if it did.
     BOOL bLeaveTest(const SSpriteDX* pSet, WORD wFrame, int iX, int iY);
     BOOL bLeaveTest(const SSpriteDX* pSet, WORD wFrame) { return bLeaveTest(pSet, wFrame, m_iX, m_iY); }
+    // Destroyed: the object dies and leaves an explosion of kind wKind with
+    // byPattern runs at (iX, iY), with its sound.
+    void Burst(int iX, int iY, WORD wKind, BYTE byPattern, plat::DirectSoundBuffer* pSound);
+    void Burst(WORD wKind, BYTE byPattern, plat::DirectSoundBuffer* pSound) {
+        Burst(m_iX, m_iY, wKind, byPattern, pSound);
+    }
 
     int m_iPutX;
     int m_iPutY;

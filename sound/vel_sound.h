@@ -31,3 +31,6 @@ private:
     plat::DSBUFFERDESC m_DSBD;
     LPDIRECTSOUND m_pDS;
 };
+
+// An effect from its start, once, while effects are available.
+void PlayEffect(LPDIRECTSOUNDBUFFER pDSB);
