@@ -25,7 +25,7 @@ void DestroyEngine(T*& p) {
 
 }  // namespace
 
-int WinMain() {
+void CreateEngines() {
     pVelWin = new CVelWin();
     pVelDraw = new CVelDraw(640, 480, 8);
     pVelSound = new CVelSound();
@@ -33,7 +33,10 @@ int WinMain() {
     pVelList = new CVelList();
     pVelTrig = new CVelTrig();
     pVelHan = new CVelHan("HAN-KS.FNT", "ENG.FNT", TRUE);
+}
 
+int WinMain() {
+    CreateEngines();
     if (!pVelWin->bRegisterClass(kClassName)) return 0;
     plat::HWND hWnd = pVelWin->hCreateWindow(kClassName);
     if (hWnd == nullptr) return 0;

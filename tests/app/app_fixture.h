@@ -41,13 +41,7 @@ protected:
     // WinMain's start-up steps, without its loop, in the generated data folder.
     void StartUp() {
         ASSERT_EQ(::chdir(TYVOK_DATA_DIR), 0);
-        pVelWin = new CVelWin();
-        pVelDraw = new CVelDraw(640, 480, 8);
-        pVelSound = new CVelSound();
-        pVelMusic = new CVelMusic();
-        pVelList = new CVelList();
-        pVelTrig = new CVelTrig();
-        pVelHan = new CVelHan("HAN-KS.FNT", "ENG.FNT", TRUE);
+        CreateEngines();
         ASSERT_TRUE(pVelWin->bRegisterClass(kClassName));
         ASSERT_NE(pVelWin->hCreateWindow(kClassName), nullptr);
         ASSERT_TRUE(pVelDraw->bInit(pVelWin->hGetWnd()));
