@@ -27,6 +27,17 @@ bool bRead(std::FILE* f, void* p, std::size_t n) { return n == 0 || std::fread(p
 
 WORD wLittle(const BYTE* b) { return static_cast<WORD>(b[0] | (b[1] << 8)); }
 
+// What the file holds after the current position. A header that promises more
+// is refused before anything of its size is allocated: a damaged header would
+// otherwise ask for gigabytes.
+std::size_t BytesLeft(std::FILE* f) {
+    const long at = std::ftell(f);
+    if (at < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(f);
+    if (end < at || std::fseek(f, at, SEEK_SET) != 0) return 0;
+    return static_cast<std::size_t>(end - at);
+}
+
 }  // namespace
 
 STile* CVelDraw::pLoadTile(const char* pFileName) {
@@ -38,7 +49,8 @@ STile* CVelDraw::pLoadTile(const char* pFileName) {
     }
     auto* pTileSet = new (std::nothrow) STile{header[0], header[1], wLittle(header + 2), nullptr, nullptr};
     const std::size_t pixels = static_cast<std::size_t>(header[0]) * header[1] * wLittle(header + 2);
-    bool ok = pTileSet != nullptr && header[0] == kTileSide && header[1] == kTileSide && pTileSet->wNum > 0;
+    bool ok = pTileSet != nullptr && header[0] == kTileSide && header[1] == kTileSide && pTileSet->wNum > 0 &&
+              BytesLeft(f.get()) >= pixels + pTileSet->wNum;
     if (ok) {
         pTileSet->pData = new (std::nothrow) BYTE[pixels];
         pTileSet->pAttr = new (std::nothrow) BYTE[pTileSet->wNum];
@@ -63,6 +75,7 @@ SMap* CVelDraw::pLoadMap(const char* pFileName) {
     auto* pTileMap = new (std::nothrow) SMap{wLittle(header), wLittle(header + 2), nullptr};
     bool ok = pTileMap != nullptr && pTileMap->wWidth >= kMinMapWidth && pTileMap->wHeight >= kMinMapHeight;
     const std::size_t cells = ok ? static_cast<std::size_t>(pTileMap->wWidth) * pTileMap->wHeight : 0;
+    ok = ok && BytesLeft(f.get()) >= cells * 2;
     if (ok) {
         pTileMap->pData = new (std::nothrow) WORD[cells];
         std::unique_ptr<BYTE[]> raw(new (std::nothrow) BYTE[cells * 2]);
@@ -92,7 +105,9 @@ void CVelDraw::ReleaseTile(STile* pTileSet) {
 
 void CVelDraw::ReleaseMap(SMap* pTileMap) {
     if (pTileMap == nullptr) return;
-    if (pMapCell >= pTileMap->pData && pMapCell < pTileMap->pData + pTileMap->wWidth * pTileMap->wHeight) {
+    // A map refused while loading has no cells, and the view cannot point into them.
+    if (pTileMap->pData != nullptr && pMapCell >= pTileMap->pData &&
+        pMapCell < pTileMap->pData + pTileMap->wWidth * pTileMap->wHeight) {
         pMapCell = nullptr;
         pMapCellDrawn = nullptr;
     }
