@@ -26,6 +26,11 @@ constexpr WORD kStoneLast = 701;
 constexpr BYTE kLayerGround = 0;
 constexpr BYTE kLayerAir = 200;
 
+// A position from the file far outside the display is held at this distance,
+// still far outside: the object leaves at its first move as it would from
+// farther away, and no sum with its position can overflow.
+constexpr int kFarthest = 1 << 20;
+
 }  // namespace
 
 void CVelList::LoadScript(const char* pFileName) {
@@ -83,8 +88,9 @@ void CVelList::ProcessScript() {
         const int iHeight = s != nullptr ? s->sHeight : 0;
         const int iW = static_cast<int>(pVelDraw->dwGetWidth());
         const int iH = static_cast<int>(pVelDraw->dwGetHeight());
-        int iX = r.iPos;
-        int iY = r.iPos;
+        const int iPos = r.iPos < -kFarthest ? -kFarthest : r.iPos > kFarthest ? kFarthest : r.iPos;
+        int iX = iPos;
+        int iY = iPos;
         switch (r.byDirection) {
         case SCRIPT_TOP:
             iY = iHotY - iHeight;
