@@ -1,0 +1,49 @@
+// The Hangul font file: read as the KS font and printed (the syllables, their
+// first and last, and two-byte codes outside them), then read as the jamo font
+// and composed from a sweep of johab codes under every effect.
+#include <string>
+
+#include "app/globals.h"
+#include "draw/vel_draw.h"
+#include "fuzz/fuzz_engine.h"
+#include "han/vel_han.h"
+
+namespace {
+std::string g_ksText;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::StartEngine({});
+    fuzz::WriteFile("ENG.FNT", fuzz::FontBytes(HAN_ENG_FONT_SIZE, 1));
+    for (int lead = 0xB0; lead <= 0xC8; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; trail += 13) {
+            g_ksText += static_cast<char>(lead);
+            g_ksText += static_cast<char>(trail);
+        }
+    // The last syllable, then codes without a glyph.
+    g_ksText += "\xC8\xFE\xA1\xA1\xFF\xFF\x80\x80\xC9\xA1\xB0\xA0";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
+    fuzz::WriteFile("HAN-KS.FNT", pData, size);
+    {
+        CVelHan han("HAN-KS.FNT", "ENG.FNT", TRUE);
+        han.SetGradient(HAN_GRADIENT_DOWN, TRUE);
+        han.PutString(pVelDraw->pGetDDSB(), 0, 0, g_ksText.c_str());
+    }
+    {
+        CVelHan han("HAN-KS.FNT", "ENG.FNT", FALSE);
+        std::uint32_t sweep = 0x8000;
+        for (int i = 0; i < 1024; ++i) {
+            han.SetEffect(static_cast<WORD>(i & 0x0FFF));
+            han.pComposeHan(static_cast<WORD>(sweep));
+            sweep = (sweep + 0x2D7) | 0x8000;
+        }
+        const char text[] = "\x88\x61\x88\x62\xB4\xA1\xFF\xFF\x84\x41";
+        han.SetEffect(0x0FFF);
+        han.PutString(pVelDraw->pGetDDSB(), 600, 470, text);
+    }
+    fuzz::EndCase();
+    return 0;
+}

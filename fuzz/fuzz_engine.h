@@ -1,0 +1,42 @@
+// What every fuzz target shares: the engine started once on the headless
+// backend, as the program starts it, in a folder of its own where the fuzzed
+// bytes become the file that the loader under test opens.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw/sprite.h"
+#include "platform/types.h"
+
+namespace fuzz {
+
+struct EngineParts {
+    bool bSound = false;    // start the effects device
+    bool bObjects = false;  // the object list, the trig tables and the stage's sprite sets
+};
+
+// Window, display (and what parts asks for), in a fresh temporary folder
+// that becomes the current directory. Called once, from LLVMFuzzerInitialize.
+void StartEngine(const EngineParts& parts);
+
+// Writes the bytes as the file name in the current directory.
+void WriteFile(const char* pName, const std::uint8_t* pData, std::size_t size);
+void WriteFile(const char* pName, const std::vector<BYTE>& bytes);
+
+// After every input: drops the reports and the quit request they posted, so
+// that the next input starts from the same engine.
+void EndCase();
+
+// Small hand-made files of the game's formats, for the fixed half of a target.
+std::vector<BYTE> SpriteFile(const std::vector<std::vector<SHORT>>& frames);  // {hotX, hotY, w, h} each
+std::vector<BYTE> TileFile(int iTiles);
+std::vector<BYTE> FontBytes(std::size_t size, std::uint32_t seed);
+
+// Sets of the stage's kinds made by hand (frame counts as the game's files).
+void MakeStageSprites();
+void ReleaseStageSprites();
+
+}  // namespace fuzz

@@ -1,0 +1,33 @@
+// RestoreRPC into surfaces made by an earlier load, from a file that was
+// replaced in between: the title's 640 x 480 and the side panel's 140 x 480.
+#include "app/globals.h"
+#include "draw/vel_draw.h"
+#include "fuzz/fuzz_engine.h"
+#include "platform/display.h"
+
+namespace {
+LPDIRECTDRAWSURFACE pTitle = nullptr;
+LPDIRECTDRAWSURFACE pSide = nullptr;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::StartEngine({});
+    pTitle = pVelDraw->pCreateOffScreen(640, 480);
+    pSide = pVelDraw->pCreateOffScreen(140, 480);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
+    fuzz::WriteFile("TYVOK1S.RPC", pData, size);
+    byRPCCount = 1;
+    for (LPDIRECTDRAWSURFACE pDDS : {pTitle, pSide}) {
+        plat::MarkAllSurfacesLost();
+        pVelDraw->pGetDDSP()->Restore();
+        pDDS->Restore();
+        pVelDraw->RestoreRPC(pDDS, "TYVOK1S.RPC", 0);
+        RECT rc{0, 0, static_cast<LONG>(pDDS->dwWidth()), 480};
+        pVelDraw->pGetDDSB()->BltFast(0, 0, pDDS, &rc, plat::DDBLTFAST_WAIT);
+        fuzz::EndCase();
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+// WAV files: load into an effect buffer as a stage load does, play it as the
+// objects do, lose every buffer and play again (restored), release.
+#include "app/globals.h"
+#include "fuzz/fuzz_engine.h"
+#include "platform/sound.h"
+#include "sound/vel_sound.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::StartEngine({.bSound = true});
+    return bSoundOn ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
+    fuzz::WriteFile("SBULLET1.WAV", pData, size);
+    if (LPDIRECTSOUNDBUFFER pDSB = pVelSound->pLoadWave("SBULLET1.WAV")) {
+        pVelSound->SetCurrentPosition(pDSB, 0);
+        pVelSound->Play(pDSB, FALSE);
+        plat::MarkAllSoundBuffersLost();
+        pVelSound->SetCurrentPosition(pDSB, 0);
+        pVelSound->Play(pDSB, FALSE);
+        pVelSound->Play(pDSB, TRUE);
+        pDSB->Release();
+    }
+    fuzz::EndCase();
+    return 0;
+}
