@@ -422,7 +422,7 @@ void DrawLogo(mkdata::RpcPicture& pic, const Logo& logo) {
                 // Chrome: the sky reflected above the middle line, the sunrise below it.
                 int colour;
                 if (v < 50) colour = Dither(146 + v / 50 * 15, x, y);
-                else colour = Dither(58 + (v - 50) / 50 * 15, x, y);
+                else colour = Dither(61 + (v - 50) / 50 * 15, x, y);
                 const bool bTopEdge = y > 0 && face[idx(x, y - 1)] < 0;
                 const bool bLeftEdge = x > 0 && face[idx(x - 1, y)] < 0;
                 if (bTopEdge) colour = 255;
