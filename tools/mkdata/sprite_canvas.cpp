@@ -115,6 +115,14 @@ void SpriteCanvas::Outline(unsigned char c) {
     m_px.swap(out);
 }
 
+void SpriteCanvas::CastShadow(int dx, int dy, unsigned char c) {
+    std::vector<unsigned char> out = m_px;
+    for (int y = 0; y < m_h; ++y)
+        for (int x = 0; x < m_w; ++x)
+            if (!opaque(x, y) && opaque(x - dx, y - dy) && ((x + y) & 1) == 0) out[y * m_w + x] = c;
+    m_px.swap(out);
+}
+
 SpriteFrame SpriteCanvas::Frame(int hotX, int hotY) const {
     SpriteFrame f;
     f.hotX = static_cast<std::int16_t>(hotX);

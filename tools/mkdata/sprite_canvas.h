@@ -62,8 +62,19 @@ public:
     void Paint(const SpriteMask& mask, const Ramp& ramp, const Shade& shade);
     // Paints every pixel of the mask one index.
     void Flat(const SpriteMask& mask, unsigned char c);
+    // Paints the mask in full colour, reduced to the palette by the reducer.
+    template <typename Fn>
+    void PaintColour(const SpriteMask& mask, Reducer& reduce, Fn colourAt) {
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x)
+                if (mask.on(x, y)) set(x, y, reduce.At(colourAt(x, y), x, y));
+    }
     // Transparent pixels next to opaque ones (4 neighbours) take the colour.
     void Outline(unsigned char c);
+    // A shadow cast by everything drawn so far, offset by (dx, dy): every
+    // other transparent pixel under it takes the colour, so the ground shows
+    // through between them.
+    void CastShadow(int dx, int dy, unsigned char c);
 
     SpriteFrame Frame(int hotX, int hotY) const;
 

@@ -14,8 +14,8 @@
 namespace mkdata {
 namespace {
 
-// Dark smoke: the lower end of the metal ramp.
-constexpr Ramp kSmoke{17, 8};
+// Smoke: the darker greys of the metal ramp.
+constexpr Ramp kSmoke{18, 12};
 
 SpriteFrame Blast(int size, int frame, int frames, std::uint32_t seed) {
     SpriteCanvas c(size, size);
@@ -43,10 +43,22 @@ SpriteFrame Blast(int size, int frame, int frames, std::uint32_t seed) {
             const double fire = std::clamp(heat * (0.55 + edge * 0.9) + (n - 0.5) * 0.3, 0.0, 1.0);
             if (fire > 0.28 - 0.15 * t) {
                 c.set(x, y, kFire.at(0.25 + fire * 0.75));
-            } else {
-                c.set(x, y, kSmoke.at(0.2 + density * 2.0 + n * 0.4));
+            } else if (Bayer(x, y) > (t - 0.55) * 1.6) {  // the smoke thins out, dithered, as it clears
+                c.set(x, y, kSmoke.at(0.15 + density * 1.6 + n * 0.5));
             }
         }
+    // The first frame flashes: a white-hot star across the whole blast.
+    if (frame == 0) {
+        const int m = size / 2;
+        for (int k = -(size / 2 - 1); k < size / 2 - 1; ++k) {
+            const double f = 1.0 - std::fabs(k) / (size / 2.0);
+            const unsigned char colour = kFire.at(0.6 + 0.4 * f);
+            if (f > 0.25 || (k & 1) == 0) {
+                c.set(m + k, m, colour);
+                c.set(m, m + k, colour);
+            }
+        }
+    }
     // Sparks thrown out ahead of the cloud while it is young.
     if (t < 0.7) {
         for (int i = 0; i < 10; ++i) {

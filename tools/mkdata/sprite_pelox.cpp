@@ -2,6 +2,7 @@
 // (22, 22). Frame 0 flies level; 1 and 2 bank after moving left, 3 and 4 after
 // moving right. Its guns sit 16 left and 17 right of the anchor, where the
 // shots leave, 27 above it.
+#include <algorithm>
 #include <vector>
 
 #include "tools/mkdata/generator.h"
@@ -19,7 +20,8 @@ constexpr double kCx = 22.5;
 // darkens more than the raised one, and the body slides towards the low side.
 struct Bank {
     double lowScale, highScale, lowTilt, highTilt, shift;
-    int side;  // -1 the left wing is low, +1 the right wing is low, 0 level
+    int side;     // -1 the left wing is low, +1 the right wing is low, 0 level
+    double roll;  // how far the canopy and spine turn towards the low side, in pixels
 };
 
 SpriteFrame Craft(const Bank& bank) {
@@ -71,13 +73,22 @@ SpriteFrame Craft(const Bank& bank) {
     body.Polygon(Tv({{kCx, 1}, {kCx + 3, 7}, {kCx + 5, 18}, {kCx + 5, 34}, {kCx + 3.5, 41}, {kCx - 3.5, 41},
                      {kCx - 5, 34}, {kCx - 5, 18}, {kCx - 3, 7}}));
     c.Paint(body, kMetal, {0.18, 0.92, 3.5, 0});
+    // Rolled, the body shows its flank on the raised side, in shade.
+    const double roll = bank.roll * bank.side;
+    if (bank.side != 0) {
+        SpriteMask flank(kW, kH);
+        const double edge = T({kCx - 5.0 * bank.side, 0}).x;
+        flank.Rect(std::min(edge, edge - bank.side * bank.roll * 1.2), 8, std::max(edge, edge - bank.side * bank.roll * 1.2), 40)
+            .Keep(body);
+        c.Paint(flank, kMetal, {0.1, 0.4, 0.5, -0.5});
+    }
     // A red spine stripe behind the cockpit.
     SpriteMask spine(kW, kH);
-    spine.Rect(T({kCx - 1, 0}).x, 22, T({kCx + 1, 0}).x, 36).Keep(body);
+    spine.Rect(T({kCx - 1, 0}).x + roll, 22, T({kCx + 1, 0}).x + roll, 36).Keep(body);
     c.Paint(spine, kHull, {0.35, 0.8, 0.5, 0});
     // Canopy.
     SpriteMask canopy(kW, kH);
-    canopy.Ellipse(T({kCx, 0}).x, 14, 2.6, 5.5);
+    canopy.Ellipse(T({kCx, 0}).x + roll, 14, 2.6, 5.5);
     c.Paint(canopy, kEnergy, {0.3, 1.0, 2.0, 0});
     // Exhaust glow.
     SpriteMask glow(kW, kH);
@@ -89,11 +100,11 @@ SpriteFrame Craft(const Bank& bank) {
 
 Generator pelox("PELOX.SPR", [](const Context& ctx) {
     const std::vector<SpriteFrame> frames = {
-        Craft({1, 1, 0, 0, 0, 0}),
-        Craft({0.84, 0.94, -0.5, 0.4, 0.6, -1}),  // after moving left: the left wing dips
-        Craft({0.66, 0.86, -1.0, 0.7, 1.2, -1}),
-        Craft({0.84, 0.94, -0.5, 0.4, 0.6, 1}),   // after moving right
-        Craft({0.66, 0.86, -1.0, 0.7, 1.2, 1}),
+        Craft({1, 1, 0, 0, 0, 0, 0}),
+        Craft({0.8, 0.93, -0.5, 0.35, 0.7, -1, 1.0}),  // after moving left: the left wing dips
+        Craft({0.58, 0.84, -1.0, 0.6, 1.4, -1, 2.0}),
+        Craft({0.8, 0.93, -0.5, 0.35, 0.7, 1, 1.0}),   // after moving right
+        Craft({0.58, 0.84, -1.0, 0.6, 1.4, 1, 2.0}),
     };
     return bWriteFile(ctx, "PELOX.SPR", EncodeSprite(frames));
 });

@@ -1,6 +1,9 @@
 // SPELOX0.SPR and SALIPL0.SPR: the two shots. The craft's shot is a 5 x 10
-// energy bolt anchored at (2, 5), so that its frame ends 5 below the anchor;
-// the enemy shot is a 9 x 9 fire orb anchored at its centre.
+// bolt of energy anchored at (2, 5), so that its frame ends 5 below the
+// anchor: a white-hot core in a cyan sheath with a violet glow that thins
+// out towards its tail. The enemy shot is a 9 x 9 ball of red plasma anchored
+// at its centre: white core, pink and crimson shells, and a dithered halo.
+#include <cmath>
 #include <vector>
 
 #include "tools/mkdata/generator.h"
@@ -11,23 +14,33 @@ namespace mkdata {
 namespace {
 
 SpriteFrame CraftShot() {
+    // One character a pixel: W white core, c cyan, b blue, v violet glow, . clear.
+    static const char* const kRows[10] = {
+        "..W..", ".cWc.", "vcWcv", "bcWcb", "bcWcb", "vcWcv", ".bcb.", "vbcbv", ".vbv.", "..v..",
+    };
     SpriteCanvas c(5, 10);
-    SpriteMask bolt(5, 10);
-    bolt.Polygon({{2.5, 0.2}, {3.9, 2.5}, {3.9, 8.5}, {2.5, 9.9}, {1.1, 8.5}, {1.1, 2.5}});
-    c.Paint(bolt, kEnergy, {0.45, 1.0, 1.2, 0.3});
-    // A white-hot core down the middle, fading towards the tail.
-    for (int y = 1; y < 8; ++y) c.set(2, y, kEnergy.at(1.0 - y * 0.04));
-    c.Outline(static_cast<unsigned char>(kEnergy.first + 3));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 5; ++x) switch (kRows[y][x]) {
+            case 'W': c.set(x, y, kEnergy.at(1.0)); break;
+            case 'c': c.set(x, y, kEnergy.at(0.78)); break;
+            case 'b': c.set(x, y, kEnergy.at(0.5)); break;
+            case 'v': c.set(x, y, kEnergy.at(0.3)); break;
+            default: break;
+            }
     return c.Frame(2, 5);
 }
 
 SpriteFrame EnemyShot() {
     SpriteCanvas c(9, 9);
-    SpriteMask orb(9, 9);
-    orb.Ellipse(4.5, 4.5, 3.6, 3.6);
-    c.Paint(orb, kFire, {0.35, 1.0, 3.0, 0.2});
-    c.set(3, 3, kFire.at(1.0));
-    c.Outline(static_cast<unsigned char>(kHull.first + 2));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const double d = std::hypot(x - 4.0, y - 4.0);
+            if (d < 1.2) c.set(x, y, kHull.at(1.0));
+            else if (d < 2.3) c.set(x, y, kHull.at(0.82));
+            else if (d < 3.3) c.set(x, y, kHull.at(0.58));
+            else if (d < 4.3 && ((x + y) & 1) == 0) c.set(x, y, kHull.at(0.4));  // the halo, every other pixel
+        }
+    c.set(3, 3, kHull.at(1.0));  // a glint towards the light
     return c.Frame(4, 4);
 }
 
