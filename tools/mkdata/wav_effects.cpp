@@ -1,7 +1,9 @@
 // The three sound effects, synthesised: "SBULLET1.WAV" a short bright shot,
 // "ExpSmall.WAV" a small explosion, "ExpBig.WAV" a big one with a long low
 // tail. 16-bit mono PCM at 22050 Hz. Noise comes from a fixed-seed generator,
-// so the files are the same on every build.
+// so the files are the same on every build. The peaks are set so that the
+// three sound equally loud over their loudest 50 ms (weighted for the ear,
+// within 3 dB), with room left for the music and for overlapping effects.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -150,18 +152,18 @@ std::vector<unsigned char> Wav(std::vector<double> samples, double peak) {
 }
 
 mkdata::Generator shot("SBULLET1.WAV", [](const mkdata::Context& ctx) {
-    return mkdata::bWriteFile(ctx, "SBULLET1.WAV", Wav(Shot(), 0.55));
+    return mkdata::bWriteFile(ctx, "SBULLET1.WAV", Wav(Shot(), 0.72));
 });
 
 mkdata::Generator small("ExpSmall.WAV", [](const mkdata::Context& ctx) {
     const Blast b{0.62, 0.11, 6000.0, 500.0, 170.0, 55.0, 0.06, 0.9, 0.5, 1.6, 0xE5A11u};
-    return mkdata::bWriteFile(ctx, "ExpSmall.WAV", Wav(Explosion(b, {{0.07, 0.35}}), 0.8));
+    return mkdata::bWriteFile(ctx, "ExpSmall.WAV", Wav(Explosion(b, {{0.07, 0.35}}), 0.6));
 });
 
 mkdata::Generator big("ExpBig.WAV", [](const mkdata::Context& ctx) {
     const Blast b{2.1, 0.42, 4200.0, 160.0, 105.0, 28.0, 0.32, 1.4, 0.65, 2.0, 0xB16B00Bu};
     return mkdata::bWriteFile(ctx, "ExpBig.WAV",
-                              Wav(Explosion(b, {{0.16, 0.55}, {0.38, 0.4}, {0.7, 0.25}}), 0.95));
+                              Wav(Explosion(b, {{0.16, 0.55}, {0.38, 0.4}, {0.7, 0.25}}), 0.62));
 });
 
 }  // namespace
