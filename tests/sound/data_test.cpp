@@ -1,7 +1,9 @@
 // The effects and the music the build writes into the data folder.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "platform/music.h"
 #include "platform/sound.h"
@@ -50,6 +52,48 @@ TEST_F(EffectDataTest, TheThreeEffectsArePcmOfTheirLengthsAndNotSilent) {
         p->Release();
     }
     EXPECT_TRUE(plat::headless::Reports().empty());
+}
+
+// The loudest 50 ms of an effect, in dB of full scale, after a high-pass at
+// 150 Hz (the ear hears little of what lies below).
+double LoudestMoment(LPDIRECTSOUNDBUFFER p) {
+    const std::size_t n = p->dwBytes() / 2;
+    const double rate = p->Format().nSamplesPerSec;
+    const double a = 1.0 / (1.0 + 2.0 * 3.14159265358979 * 150.0 / rate);
+    std::vector<double> y(n);
+    double in = 0, out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = static_cast<std::int16_t>(p->pSamples()[2 * i] | (p->pSamples()[2 * i + 1] << 8)) / 32768.0;
+        out = a * (out + s - in);
+        in = s;
+        y[i] = out;
+    }
+    const std::size_t win = static_cast<std::size_t>(rate / 20);
+    double best = 1e-12;
+    for (std::size_t start = 0; start + win <= n; start += win / 4) {
+        double sum = 0;
+        for (std::size_t i = start; i < start + win; ++i) sum += y[i] * y[i];
+        best = std::max(best, sum / static_cast<double>(win));
+    }
+    return 10.0 * std::log10(best);
+}
+
+TEST_F(EffectDataTest, TheThreeEffectsAreEquallyLoudAtTheirLoudest) {
+    CVelSound sound;
+    ASSERT_TRUE(sound.bInit(nullptr));
+    std::vector<double> levels;
+    for (const char* name : {"SBULLET1.WAV", "ExpSmall.WAV", "ExpBig.WAV"}) {
+        LPDIRECTSOUNDBUFFER p = sound.pLoadWave(DataFile(name).c_str());
+        ASSERT_NE(p, nullptr) << name;
+        levels.push_back(LoudestMoment(p));
+        p->Release();
+    }
+    const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LE(*loudest - *quietest, 3.0) << "shot " << levels[0] << " dB, small " << levels[1] << " dB, big "
+                                         << levels[2] << " dB";
+    // Loud, but with room for the music and for effects that overlap.
+    EXPECT_LT(*loudest, -6.0);
+    EXPECT_GT(*quietest, -16.0);
 }
 
 // Counts the note-ons of each channel in a standard MIDI file.
