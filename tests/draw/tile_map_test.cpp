@@ -14,7 +14,7 @@ std::vector<BYTE> TileFile(BYTE w, BYTE h, WORD count, std::size_t missing = 0) 
     std::vector<BYTE> b{w, h, static_cast<BYTE>(count & 0xFF), static_cast<BYTE>(count >> 8)};
     for (WORD t = 0; t < count; ++t) b.insert(b.end(), static_cast<std::size_t>(w) * h, static_cast<BYTE>(t + 1));
     b.insert(b.end(), count, 0);
-    b.resize(b.size() - missing);
+    b.erase(b.end() - static_cast<std::ptrdiff_t>(missing), b.end());
     return b;
 }
 
