@@ -16,4 +16,11 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Proof against bad files and long play: every fuzz target for 20 s (clang,
+# ASan, UBSan), 100 stage plays in one process under ASan with leak
+# detection, and one whole stage under valgrind memcheck.
+fuzz/run 20
+tests/soak/run build/data
+tests/valgrind/run build
 echo "All tests passed."

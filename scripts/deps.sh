@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
 libgtest-dev libgmock-dev libbenchmark-dev unifont timgm6mb-soundfont xvfb xauth xdotool
-desktop-file-utils appstream"
+desktop-file-utils appstream clang libclang-rt-14-dev valgrind"
 
 missing=""
 for p in $PACKAGES; do
