@@ -1,60 +1,31 @@
 // Stage scripts the fuzzers found faults with, kept as cases.
-#include <unistd.h>
-
 #include <climits>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "objects/script.h"
-#include "tests/objects/objects_fixture.h"
+#include "tests/objects/script_file.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void Put32(Bytes& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
+using objtest::Bytes;
 
 Bytes Record(std::uint32_t time, std::uint16_t id, std::uint8_t edge, std::int32_t pos) {
-    Bytes b;
-    Put32(b, time);
-    b.push_back(static_cast<unsigned char>(id & 0xFF));
-    b.push_back(static_cast<unsigned char>(id >> 8));
-    b.push_back(0);
-    b.push_back(edge);
-    Put32(b, static_cast<std::uint32_t>(pos));
-    return b;
+    // The record alone: the file's count comes first, written by the case.
+    const Bytes file = objtest::ScriptFile(0, {{time, id, 0, edge, pos}});
+    return Bytes(file.begin() + 4, file.end());
 }
 
-class ObjectsFuzzRegressionTest : public ObjectsTest {
+class ObjectsFuzzRegressionTest : public ScriptFileTest {
 protected:
     void SetUp() override {
-        ObjectsTest::SetUp();
+        ScriptFileTest::SetUp();
         const std::vector<objtest::FrameSpec> shape{{15, 12, 34, 30}};
         pSpriteGround = objtest::pMakeSet(std::vector<objtest::FrameSpec>(7, shape[0]));
         pSpriteAlipl0 = objtest::pMakeSet(std::vector<objtest::FrameSpec>(9, shape[0]));
         pSpriteShotAlipl0 = objtest::pMakeSet(std::vector<objtest::FrameSpec>(1, {3, 3, 6, 6}));
         pSpriteStone = objtest::pMakeSet(std::vector<objtest::FrameSpec>(2, shape[0]));
         pSpriteExplosion = objtest::pMakeSet(std::vector<objtest::FrameSpec>(22, shape[0]));
-        char tmpl[] = "/tmp/tyvok_fuzzcase_XXXXXX";
-        m_Dir = mkdtemp(tmpl);
-        dwStageFrame = 0;
-    }
-    void TearDown() override {
-        std::remove(Path().c_str());
-        ::rmdir(m_Dir.c_str());
-        dwStageFrame = 0;
-        ObjectsTest::TearDown();
-    }
-    std::string Path() const { return m_Dir + "/STAGE1.SCR"; }
-    void Load(const Bytes& bytes) {
-        std::FILE* f = std::fopen(Path().c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        pVelList->LoadScript(Path().c_str());
     }
     // Play frames as the play frame runs them: objects, script, drawing.
     static void Play(int frames) {
@@ -65,8 +36,6 @@ protected:
             pVelList->PutSpriteObject();
         }
     }
-
-    std::string m_Dir;
 };
 
 TEST_F(ObjectsFuzzRegressionTest, PositionsAtTheEndsOfTheirRangeBringObjectsThatLeaveAtOnce) {
@@ -75,7 +44,7 @@ TEST_F(ObjectsFuzzRegressionTest, PositionsAtTheEndsOfTheirRangeBringObjectsThat
     // ends of the 32-bit range on every edge. Drawing or moving any of them
     // once overflowed the position's sums.
     Bytes b;
-    Put32(b, 70000);
+    objtest::Put32(b, 70000);
     for (const Bytes& r : {Record(1, 502, 0, 250), Record(1, 503, 2, INT_MIN), Record(2, 500, 0, INT_MAX),
                            Record(2, 501, 1, INT_MIN), Record(2, 700, 2, INT_MAX), Record(2, 701, 3, INT_MIN),
                            Record(2, 3, 0, INT_MIN), Record(2, 6, 3, INT_MAX)})

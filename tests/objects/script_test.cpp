@@ -1,45 +1,17 @@
 // The stage script: records read from hand-made files, run in file order at
 // their frame numbers, and the objects they bring in at the edges.
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "objects/script.h"
-#include "tests/objects/objects_fixture.h"
+#include "tests/objects/script_file.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using objtest::Bytes;
 
-void Put32(Bytes& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
-// One 12-byte record: time, identifier, pattern, edge, position.
-struct Rec {
-    std::uint32_t time;
-    std::uint16_t id;
-    std::uint8_t pattern;
-    std::uint8_t edge;
-    std::int32_t pos;
-};
-
-Bytes File(std::uint32_t count, const std::vector<Rec>& recs) {
-    Bytes b;
-    Put32(b, count);
-    for (const Rec& r : recs) {
-        Put32(b, r.time);
-        b.push_back(static_cast<unsigned char>(r.id & 0xFF));
-        b.push_back(static_cast<unsigned char>(r.id >> 8));
-        b.push_back(r.pattern);
-        b.push_back(r.edge);
-        Put32(b, static_cast<std::uint32_t>(r.pos));
-    }
-    return b;
-}
-Bytes File(const std::vector<Rec>& recs) { return File(static_cast<std::uint32_t>(recs.size()), recs); }
+Bytes File(std::uint32_t count, const std::vector<objtest::Rec>& recs) { return objtest::ScriptFile(count, recs); }
+Bytes File(const std::vector<objtest::Rec>& recs) { return objtest::ScriptFile(recs); }
 
 // What the chain holds: identifier and anchor of every object, head first.
 struct Placed {
@@ -51,34 +23,16 @@ std::ostream& operator<<(std::ostream& os, const Placed& p) {
     return os << "{" << p.id << ", " << p.x << ", " << p.y << "}";
 }
 
-class ScriptTest : public ObjectsTest {
+class ScriptTest : public ScriptFileTest {
 protected:
     // Every kind's frames share one shape here, so the anchor follows from the rectangle.
     static constexpr objtest::FrameSpec kShape{6, 4, 20, 10};
 
     void SetUp() override {
-        ObjectsTest::SetUp();
+        ScriptFileTest::SetUp();
         pSpriteGround = objtest::pMakeSet(std::vector<objtest::FrameSpec>(7, kShape));
         pSpriteAlipl0 = objtest::pMakeSet(std::vector<objtest::FrameSpec>(9, kShape));
         pSpriteStone = objtest::pMakeSet(std::vector<objtest::FrameSpec>(2, kShape));
-        dwStageFrame = 0;
-        char tmpl[] = "/tmp/tyvok_script_XXXXXX";
-        m_Dir = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        std::remove(Path().c_str());
-        ::rmdir(m_Dir.c_str());
-        dwStageFrame = 0;
-        ObjectsTest::TearDown();
-    }
-
-    std::string Path() const { return m_Dir + "/STAGE1.SCR"; }
-    void Load(const Bytes& bytes) {
-        std::FILE* f = std::fopen(Path().c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        pVelList->LoadScript(Path().c_str());
     }
     // Runs the script for frames 1 to `last`, as the play frame does.
     static void RunTo(DWORD last) {
@@ -101,8 +55,6 @@ protected:
         for (const Placed& p : Chain()) out.push_back(p.id);
         return out;
     }
-
-    std::string m_Dir;
 };
 
 TEST_F(ScriptTest, EqualTimesFireInFileOrderAndTopGroundGoesToTheHead) {
@@ -160,7 +112,7 @@ TEST_F(ScriptTest, AnInvalidDirectionIsReportedAndItsRecordConsumed) {
 TEST_F(ScriptTest, ACountOf70000KeepsIts4464LowRecords) {
     // Records 1 to 5000 at their own frames; only the one at frame 4464 and
     // the one after it create anything.
-    std::vector<Rec> recs;
+    std::vector<objtest::Rec> recs;
     for (std::uint32_t i = 1; i <= 5000; ++i) recs.push_back({i, 999, 0, 0, 100});
     recs[4463].id = 700;
     recs[4464].id = 701;
