@@ -1,11 +1,13 @@
 // The headless backend: no window, no device; a virtual clock that moves in
 // fixed steps, scripted events, frames kept in memory.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/script_queue.h"
 
 namespace plat::headless {
 namespace {
@@ -17,7 +19,7 @@ constexpr std::uint64_t kStepUs = 20;
 struct State {
     Config config;
     std::uint64_t us = 0;
-    std::vector<bool> eventDone;
+    ScriptQueue script;
     bool keys[256] = {};
     bool bWindow = false;
     bool bClosePosted = false;
@@ -34,10 +36,9 @@ struct State {
     std::map<std::string, int> effects;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State g_state;
+
+State& S() { return g_state; }
 
 std::uint64_t NowMs() { return S().us / 1000; }
 
@@ -106,19 +107,9 @@ void Apply(const ScriptEvent& e) {
     }
 }
 
-bool bDue(const ScriptEvent& e) {
-    if (!e.bAtFrame) return e.at <= NowMs();
-    const long long frame = PlayFrame();
-    return frame >= 0 && static_cast<std::uint64_t>(frame) + 1 >= e.at;
-}
-
 void ApplyDueEvents() {
     State& s = S();
-    for (std::size_t i = 0; i < s.config.events.size(); ++i) {
-        if (s.eventDone[i] || !bDue(s.config.events[i])) continue;
-        s.eventDone[i] = true;
-        Apply(s.config.events[i]);
-    }
+    for (std::size_t i : s.script.TakeDue(NowMs(), PlayFrame())) Apply(s.script.Event(i));
 }
 
 void CheckEnd() {
@@ -138,10 +129,7 @@ std::uint64_t NextWakeMs() {
     State& s = S();
     std::uint64_t next = s.config.boundMs;
     if (s.config.untilMs && *s.config.untilMs < next) next = *s.config.untilMs;
-    for (std::size_t i = 0; i < s.config.events.size(); ++i)
-        if (!s.eventDone[i] && !s.config.events[i].bAtFrame && s.config.events[i].at < next)
-            next = s.config.events[i].at;
-    return next;
+    return s.script.NextTimedMs(next);
 }
 
 }  // namespace
@@ -151,7 +139,7 @@ void Configure(Config config) {
     State& s = S();
     s = State{};
     s.config = std::move(config);
-    s.eventDone.assign(s.config.events.size(), false);
+    s.script = ScriptQueue(s.config.events);
     s.shotDone.assign(s.config.shots.size(), false);
     for (const Shot& shot : s.config.shots) s.rangeNext.push_back(shot.at);
 }
@@ -252,9 +240,8 @@ void Present(const DirectDrawSurface& front) {
     s.height = front.dwHeight();
     s.screen.resize(static_cast<std::size_t>(s.width) * s.height);
     for (std::uint32_t y = 0; y < s.height; ++y)
-        for (std::uint32_t x = 0; x < s.width; ++x)
-            s.screen[static_cast<std::size_t>(y) * s.width + x] =
-                front.pPixels()[static_cast<std::size_t>(y) * front.lPitch() + x];
+        std::memcpy(s.screen.data() + static_cast<std::size_t>(y) * s.width,
+                    front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), s.width);
     if (const DirectDrawPalette* pPal = front.pPalette()) {
         for (int i = 0; i < 256; ++i) {
             s.palette[i][0] = pPal->Entries()[i].peRed;
