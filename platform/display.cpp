@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/display_control.h"
+#include "platform/keyed_copy.h"
 
 namespace plat {
 namespace {
@@ -90,22 +92,31 @@ HRESULT DirectDrawSurface::BltFast(DWORD dwX, DWORD dwY, DirectDrawSurface* pSrc
     if (dwX > kMaxSide || dwY > kMaxSide || !bFits(static_cast<LONG>(dwX), static_cast<LONG>(dwY), w, h))
         return DDERR_INVALIDRECT;
 
-    const bool bKeyed = (dwTrans & DDBLTFAST_SRCCOLORKEY) != 0 && pSrc->m_bHasKey;
+    // The key range in bytes; a range that holds no byte value keys nothing out.
     const DWORD lo = pSrc->m_Key.dwColorSpaceLowValue;
-    const DWORD hi = pSrc->m_Key.dwColorSpaceHighValue;
-    // A copy onto itself with overlapping rectangles must read before it writes.
+    const DWORD hi = std::min<DWORD>(pSrc->m_Key.dwColorSpaceHighValue, 0xFF);
+    const bool bKeyed = (dwTrans & DDBLTFAST_SRCCOLORKEY) != 0 && pSrc->m_bHasKey && lo <= hi;
+    // A copy onto itself with overlapping rectangles must read before it writes:
+    // rows go bottom-up when the destination lies lower, and a keyed copy
+    // within the same rows reads each source row whole first.
     const bool bSame = pSrc == this;
-    for (LONG row = 0; row < h; ++row) {
-        const LONG sy = bSame && static_cast<LONG>(dwY) > rc.top ? h - 1 - row : row;
+    const bool bSameRows = bSame && static_cast<LONG>(dwY) == rc.top;
+    // Port: a keyed copy to the right within the same rows no longer reads the
+    // bytes it has just written.
+    std::vector<BYTE> row(bKeyed && bSameRows ? static_cast<std::size_t>(w) : 0);
+    for (LONG r = 0; r < h; ++r) {
+        const LONG sy = bSame && static_cast<LONG>(dwY) > rc.top ? h - 1 - r : r;
         const BYTE* s = pSrc->m_pMemory + static_cast<std::size_t>(rc.top + sy) * pSrc->m_lPitch + rc.left;
         BYTE* d = m_pMemory + static_cast<std::size_t>(dwY + sy) * m_lPitch + dwX;
         if (!bKeyed) {
             std::memmove(d, s, static_cast<std::size_t>(w));
             continue;
         }
-        for (LONG col = 0; col < w; ++col) {
-            if (s[col] < lo || s[col] > hi) d[col] = s[col];
+        if (!row.empty()) {
+            std::memcpy(row.data(), s, row.size());
+            s = row.data();
         }
+        keyed::CopyKeyed(d, s, static_cast<std::size_t>(w), static_cast<BYTE>(lo), static_cast<BYTE>(hi));
     }
     return DD_OK;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "platform/display.h"
 #include "platform/display_control.h"
@@ -110,6 +111,50 @@ TEST_F(DisplayTest, ColourKeySkipsTheWholeRangeOnlyWhenAsked) {
     EXPECT_EQ(std::memcmp(dst->pPixels(), row, 6), 0);
     src->Release();
     dst->Release();
+}
+
+TEST_F(DisplayTest, CopiesOntoTheSameSurfaceReadEverySourcePixelBeforeWritingAny) {
+    // Odd sizes and positions, rectangles moved by a few pixels every way
+    // (overlapping) and far (apart), with and without the key: the result is
+    // what a copy from a snapshot of the surface gives.
+    constexpr int kW = 37, kH = 23;
+    DirectDrawSurface* p = Offscreen(kW, kH);
+    DDCOLORKEY key{40, 43};
+    ASSERT_EQ(p->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> value(30, 50);  // about a fifth in the key range
+    const RECT rects[] = {{3, 2, 30, 19}, {0, 0, 17, 5}, {5, 7, 6, 8}, {1, 1, 36, 22}};
+    for (DWORD flags : {DDBLTFAST_WAIT, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY}) {
+        for (const RECT& rc : rects) {
+            for (int dy = -3; dy <= 3; ++dy) {
+                for (int dx : {-17, -3, -1, 0, 1, 2, 5, 16}) {
+                    const LONG x = rc.left + dx, y = rc.top + dy;
+                    const LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
+                    if (x < 0 || y < 0 || x + w > kW || y + h > kH) continue;
+                    for (int row = 0; row < kH; ++row)
+                        for (int col = 0; col < kW; ++col)
+                            p->pPixelsForTest()[row * p->lPitch() + col] = static_cast<BYTE>(value(rng));
+                    BYTE before[kH][kW];
+                    for (int row = 0; row < kH; ++row)
+                        for (int col = 0; col < kW; ++col) before[row][col] = Pixel(p, col, row);
+                    ASSERT_EQ(p->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), p, &rc, flags), DD_OK);
+                    for (int row = 0; row < kH; ++row) {
+                        for (int col = 0; col < kW; ++col) {
+                            BYTE want = before[row][col];
+                            if (col >= x && col < x + w && row >= y && row < y + h) {
+                                const BYTE s = before[row - y + rc.top][col - x + rc.left];
+                                const bool bKeyedOut = (flags & DDBLTFAST_SRCCOLORKEY) != 0 && s >= 40 && s <= 43;
+                                if (!bKeyedOut) want = s;
+                            }
+                            ASSERT_EQ(Pixel(p, col, row), want)
+                                << "flags " << flags << " by " << dx << "," << dy << " at " << col << "," << row;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    p->Release();
 }
 
 TEST_F(DisplayTest, LostSurfacesRefuseWorkUntilRestored) {
