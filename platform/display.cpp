@@ -34,13 +34,19 @@ LONG PitchFor(DWORD dwWidth) { return static_cast<LONG>(((dwWidth + 15) & ~15u) 
 
 constexpr BYTE kRestoredFill = 0xCD;
 
+std::uint64_t g_uPaletteSerial = 0;
+
+
 }  // namespace
 
 // ---- palette ----
 
+DirectDrawPalette::DirectDrawPalette() : m_uSerial(++g_uPaletteSerial) {}
+
 HRESULT DirectDrawPalette::SetEntries(DWORD dwStart, DWORD dwCount, const PALETTEENTRY* pEntries) {
     if (pEntries == nullptr || dwStart > 256 || dwCount > 256 - dwStart) return DDERR_INVALIDPARAMS;
     std::copy(pEntries, pEntries + dwCount, m_Entries + dwStart);
+    m_uSerial = ++g_uPaletteSerial;
     return DD_OK;
 }
 

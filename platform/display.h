@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/types.h"
 #include "platform/window.h"
@@ -91,14 +92,18 @@ class DirectDraw;
 class DirectDrawPalette {
 public:
     const PALETTEENTRY* Entries() const { return m_Entries; }
+    // A number no other palette, and no other content of this one, has had:
+    // a backend keeps its colour table until the number changes.
+    std::uint64_t uSerial() const { return m_uSerial; }
     HRESULT SetEntries(DWORD dwStart, DWORD dwCount, const PALETTEENTRY* pEntries);
     DWORD Release();
 
 private:
     friend class DirectDraw;
-    DirectDrawPalette() = default;
+    DirectDrawPalette();
     ~DirectDrawPalette() = default;
     PALETTEENTRY m_Entries[256] = {};
+    std::uint64_t m_uSerial;
 };
 
 class DirectDrawSurface {

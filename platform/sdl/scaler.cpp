@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/common/frame_convert.h"
 #include "platform/scaling.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -23,6 +24,7 @@ struct Picture {
     bool bTargets = false;  // the renderer can draw into a texture
     bool bReset = false;    // the textures went with the device
     std::vector<Uint32> pixels;
+    common::FrameConverter converter;
 };
 
 Picture g;
@@ -101,21 +103,9 @@ bool bOpenPicture(int iWidth, int iHeight) {
 
 void ShowFrame(const DirectDrawSurface& front) {
     if (g.pRenderer == nullptr || g.pFrame == nullptr) return;
-    Uint32 lut[256];
-    const DirectDrawPalette* pPal = front.pPalette();
-    for (int i = 0; i < 256; ++i) {
-        const PALETTEENTRY c = pPal != nullptr ? pPal->Entries()[i]
-                                               : PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i),
-                                                              static_cast<BYTE>(i), 0};
-        lut[i] = 0xFF000000u | (Uint32{c.peRed} << 16) | (Uint32{c.peGreen} << 8) | c.peBlue;
-    }
     const int w = std::min<int>(g.iWidth, static_cast<int>(front.dwWidth()));
     const int h = std::min<int>(g.iHeight, static_cast<int>(front.dwHeight()));
-    for (int y = 0; y < h; ++y) {
-        const BYTE* src = front.pPixels() + static_cast<std::size_t>(y) * front.lPitch();
-        Uint32* dst = g.pixels.data() + static_cast<std::size_t>(y) * g.iWidth;
-        for (int x = 0; x < w; ++x) dst[x] = lut[src[x]];
-    }
+    g.converter.Convert(front, w, h, g.pixels.data(), g.iWidth);
     SDL_UpdateTexture(g.pFrame, nullptr, g.pixels.data(), g.iWidth * 4);
     Draw();
 }

@@ -1,0 +1,42 @@
+#include "platform/common/frame_convert.h"
+
+namespace plat::common {
+
+const std::uint32_t* FrameConverter::pColours(const DirectDrawPalette* pPalette) {
+    const std::uint64_t serial = pPalette != nullptr ? pPalette->uSerial() : 0;
+    if (m_bValid && serial == m_uSerial) return m_colours;
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY c = pPalette != nullptr ? pPalette->Entries()[i]
+                                                   : PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i),
+                                                                  static_cast<BYTE>(i), 0};
+        m_colours[i] = 0xFF000000u | (std::uint32_t{c.peRed} << 16) | (std::uint32_t{c.peGreen} << 8) | c.peBlue;
+    }
+    m_bValid = true;
+    m_uSerial = serial;
+    ++m_iTablesMade;
+    return m_colours;
+}
+
+void ConvertRow(const BYTE* pSrc, int n, const std::uint32_t* pColours, std::uint32_t* pDst) {
+    int i = 0;
+    // Four at a time: the loads of the table do not wait on each other.
+    for (; i + 4 <= n; i += 4) {
+        const std::uint32_t a = pColours[pSrc[i]], b = pColours[pSrc[i + 1]];
+        const std::uint32_t c = pColours[pSrc[i + 2]], d = pColours[pSrc[i + 3]];
+        pDst[i] = a;
+        pDst[i + 1] = b;
+        pDst[i + 2] = c;
+        pDst[i + 3] = d;
+    }
+    for (; i < n; ++i) pDst[i] = pColours[pSrc[i]];
+}
+
+void FrameConverter::Convert(const DirectDrawSurface& frame, int iWidth, int iHeight, std::uint32_t* pDst,
+                             int iDstPitch) {
+    const std::uint32_t* colours = pColours(frame.pPalette());
+    for (int y = 0; y < iHeight; ++y)
+        ConvertRow(frame.pPixels() + static_cast<std::size_t>(y) * frame.lPitch(), iWidth, colours,
+                   pDst + static_cast<std::size_t>(y) * iDstPitch);
+}
+
+}  // namespace plat::common

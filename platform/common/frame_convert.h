@@ -1,0 +1,34 @@
+// The shown frame's 8-bit palette indices turned into 32-bit colours
+// (0xAARRGGBB, opaque), as a window or a page shows them. The colour table is
+// made again only when the palette has changed since the last frame.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"
+
+namespace plat::common {
+
+class FrameConverter {
+public:
+    // The table for this palette (a grey ramp without one).
+    const std::uint32_t* pColours(const DirectDrawPalette* pPalette);
+
+    // Writes width x height colours, dstPitch colours apart, from the surface's
+    // top-left corner; width and height must lie within the surface.
+    void Convert(const DirectDrawSurface& frame, int iWidth, int iHeight, std::uint32_t* pDst, int iDstPitch);
+
+    // How many times the table was made (for the tests).
+    int iTablesMade() const { return m_iTablesMade; }
+
+private:
+    std::uint32_t m_colours[256] = {};
+    bool m_bValid = false;
+    std::uint64_t m_uSerial = 0;  // 0: the grey ramp
+    int m_iTablesMade = 0;
+};
+
+// One row through a table: dst[i] = colours[src[i]].
+void ConvertRow(const BYTE* pSrc, int n, const std::uint32_t* pColours, std::uint32_t* pDst);
+
+}  // namespace plat::common

@@ -1,0 +1,91 @@
+// The present's conversion to 32-bit colours: every pixel through the
+// palette, rows read by the pitch, and the colour table made again only when
+// the palette changed.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/common/frame_convert.h"
+#include "platform/display_control.h"
+#include "platform/headless/headless.h"
+
+using namespace plat;
+
+namespace {
+
+class FrameConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::Configure({});
+        control::ResetDisplay();
+        ASSERT_EQ(DirectDrawCreate(nullptr, &m_pDD, nullptr), DD_OK);
+        PALETTEENTRY entries[256];
+        for (int i = 0; i < 256; ++i)
+            entries[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7), 0};
+        ASSERT_EQ(m_pDD->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &m_pPalette, nullptr), DD_OK);
+        DDSURFACEDESC d{};
+        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        d.dwWidth = kW;
+        d.dwHeight = kH;
+        d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        ASSERT_EQ(m_pDD->CreateSurface(&d, &m_pFrame, nullptr), DD_OK);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                m_pFrame->pPixelsForTest()[y * m_pFrame->lPitch() + x] = static_cast<BYTE>(x * 31 + y * 17);
+    }
+    void TearDown() override {
+        m_pFrame->Release();
+        m_pPalette->Release();
+        m_pDD->Release();
+    }
+
+    static constexpr int kW = 37;
+    static constexpr int kH = 5;
+    DirectDraw* m_pDD = nullptr;
+    DirectDrawPalette* m_pPalette = nullptr;
+    DirectDrawSurface* m_pFrame = nullptr;
+};
+
+TEST_F(FrameConvertTest, EveryPixelGoesThroughThePaletteRowByRow) {
+    // The frame's own palette is set on a primary only; the table is asked for directly.
+    common::FrameConverter converter;
+    const std::uint32_t* colours = converter.pColours(m_pPalette);
+    EXPECT_EQ(colours[0], 0xFF00FF00u);
+    EXPECT_EQ(colours[200], 0xFF000000u | (200u << 16) | (55u << 8) | ((200 * 7) & 0xFF));
+    constexpr int kPitch = kW + 3;
+    std::vector<std::uint32_t> out(kPitch * kH, 0x12345678u);
+    converter.Convert(*m_pFrame, kW, kH, out.data(), kPitch);  // no palette on it: the grey ramp
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const std::uint32_t v = static_cast<BYTE>(x * 31 + y * 17);
+            ASSERT_EQ(out[y * kPitch + x], 0xFF000000u | v << 16 | v << 8 | v) << x << "," << y;
+        }
+        for (int x = kW; x < kPitch; ++x) ASSERT_EQ(out[y * kPitch + x], 0x12345678u) << "past the row";
+    }
+}
+
+TEST_F(FrameConvertTest, TheTableIsMadeAgainOnlyWhenThePaletteChanges) {
+    common::FrameConverter converter;
+    converter.pColours(m_pPalette);
+    converter.pColours(m_pPalette);
+    EXPECT_EQ(converter.iTablesMade(), 1);
+
+    const PALETTEENTRY red{255, 0, 0, 0};
+    ASSERT_EQ(m_pPalette->SetEntries(9, 1, &red), DD_OK);
+    EXPECT_EQ(converter.pColours(m_pPalette)[9], 0xFFFF0000u);
+    EXPECT_EQ(converter.iTablesMade(), 2);
+
+    EXPECT_EQ(converter.pColours(nullptr)[9], 0xFF090909u);  // none: grey
+    EXPECT_EQ(converter.iTablesMade(), 3);
+    converter.pColours(nullptr);
+    EXPECT_EQ(converter.iTablesMade(), 3);
+
+    // Another palette with the same colours is still another palette.
+    DirectDrawPalette* pOther = nullptr;
+    ASSERT_EQ(m_pDD->CreatePalette(DDPCAPS_8BIT, m_pPalette->Entries(), &pOther, nullptr), DD_OK);
+    EXPECT_EQ(converter.pColours(pOther)[9], 0xFFFF0000u);
+    EXPECT_EQ(converter.iTablesMade(), 4);
+    pOther->Release();
+}
+
+}  // namespace
