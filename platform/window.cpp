@@ -52,8 +52,8 @@ HWND CreateGameWindow(const char* pClassName, const char* pTitle) {
     if (!backend::OpenWindow(pTitle)) return nullptr;
     g_window.pProc = g_class.pProc;
     g_window.bAlive = true;
-    g_queue.clear();
-    g_bQuitPosted = false;
+    // A quit posted before the window existed (a fatal report at start-up)
+    // stays: the loop finds it before the first frame.
     return &g_window;
 }
 

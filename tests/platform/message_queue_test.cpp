@@ -73,4 +73,19 @@ TEST_F(MessageQueueTest, CloseDestroysTheWindowAndDropsItsMessages) {
     m_hWnd = nullptr;
 }
 
+TEST(MessageQueueStartTest, AQuitPostedBeforeTheWindowExistsOutlivesItsCreation) {
+    headless::Configure({});
+    ASSERT_TRUE(RegisterWindowClass("Test", RecordingProc));
+    PostQuitMessage(0);
+    const HWND hWnd = CreateGameWindow("Test", "Test");
+    ASSERT_NE(hWnd, nullptr);
+    ShowGameWindow(hWnd);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_FALSE(GetMessage(&m));
+    DestroyWindow(hWnd);
+    while (PeekMessage(&m)) GetMessage(&m);
+}
+
 }  // namespace
