@@ -14,7 +14,10 @@ constexpr std::size_t kErrorVarBuffer = 100;
 
 BOOL ErrorMsg(const char* pMsg, const char* pCaption, BOOL bQuit) {
     if (pVelWin != nullptr) plat::MessageBox(pVelWin->hGetWnd(), pMsg, pCaption, plat::MB_OK);
-    if (bQuit) plat::PostQuitMessage(0);
+    if (bQuit) {
+        bFatalReport = TRUE;
+        plat::PostQuitMessage(0);
+    }
     return bQuit;
 }
 

@@ -13,6 +13,7 @@ BOOL bPause = FALSE;
 BOOL bKeyPressed = FALSE;
 BOOL bFirstActivate = TRUE;
 BOOL bSoundOn = TRUE;
+BOOL bFatalReport = FALSE;
 
 SHORT wTask = TASK_INIT;
 SHORT wMenuTask = MENU_SHOW;

@@ -34,6 +34,8 @@ extern BOOL bPause;
 extern BOOL bKeyPressed;
 extern BOOL bFirstActivate;
 extern BOOL bSoundOn;
+// A fatal report was made: the run ends with a failure status.
+extern BOOL bFatalReport;
 
 // Task state.
 inline constexpr SHORT TASK_INIT = 0;

@@ -37,17 +37,17 @@ void CreateEngines() {
 
 int WinMain() {
     CreateEngines();
-    if (!pVelWin->bRegisterClass(kClassName)) return 0;
+    if (!pVelWin->bRegisterClass(kClassName)) return kExitFailure;
     plat::HWND hWnd = pVelWin->hCreateWindow(kClassName);
-    if (hWnd == nullptr) return 0;
-    if (!pVelDraw->bInit(hWnd)) return 0;
+    if (hWnd == nullptr) return kExitFailure;
+    if (!pVelDraw->bInit(hWnd)) return kExitFailure;
     if (!pVelSound->bInit(hWnd)) bSoundOn = FALSE;
     pVelWin->HideImeStatus();
 
     for (;;) {
         plat::MSG msg;
         if (plat::PeekMessage(&msg)) {
-            if (!plat::GetMessage(&msg)) return static_cast<int>(msg.wParam);
+            if (!plat::GetMessage(&msg)) return bFatalReport ? kExitFailure : static_cast<int>(msg.wParam);
             plat::TranslateMessage(&msg);
             plat::DispatchMessage(&msg);
         } else if (bActive && !bPause) {

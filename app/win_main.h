@@ -6,6 +6,10 @@
 
 inline constexpr const char* kClassName = "WinTyvoK";
 
+// Port: the exit status is 1 when start-up failed or a fatal report ended the
+// run, and 0 when the player quit; the original returned 0 either way, which
+// shells, launchers and packaging checks read as success.
+inline constexpr int kExitFailure = 1;
 int WinMain();
 // Start-up's first step: one instance of every engine object, in order.
 void CreateEngines();

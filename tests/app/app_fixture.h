@@ -26,6 +26,7 @@ protected:
         bPause = FALSE;
         bKeyPressed = FALSE;
         bFirstActivate = TRUE;
+        bFatalReport = FALSE;
         wTask = TASK_INIT;
         wMenuTask = MENU_SHOW;
         byMenu = 0;

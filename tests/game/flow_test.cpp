@@ -54,7 +54,7 @@ TEST(FlowTest, AMissingPaletteIsReportedTwiceAndEndsTheRun) {
               "[{\"caption\": \"Can't Open Palette !!\", \"text\": \"Tyvok.Pal\"}, "
               "{\"caption\": \"Error !! - Galvane\", \"text\": \"pVelDraw->bLoadPalette(\\\"Tyvok.Pal\\\")\"}]");
     EXPECT_EQ(Field(run.summary, "ended"), "quit");
-    EXPECT_EQ(Field(run.summary, "exit_code"), "0");
+    EXPECT_EQ(Field(run.summary, "exit_code"), "1");
 }
 
 TEST(FlowTest, TheUntilBoundEndsTheRunAsAClose) {
