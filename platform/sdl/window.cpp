@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_video.h"
@@ -150,6 +151,52 @@ bool bKeyboardHeld(int iVirtKey) {
     }
 }
 
+// Drivers that show nothing: offscreen and dummy, and dummy with evdev input.
+bool bInvisibleDriver(const char* pName) {
+    return SDL_strcasecmp(pName, "offscreen") == 0 || SDL_strcasecmp(pName, "dummy") == 0 ||
+           SDL_strcasecmp(pName, "evdev") == 0;
+}
+
+// Without a runtime folder the Wayland client library prints a complaint of
+// its own, and it could not connect to a display anyway.
+bool bWaylandHopeless() {
+    const char* pDisplay = SDL_getenv("WAYLAND_DISPLAY");
+    return SDL_getenv("XDG_RUNTIME_DIR") == nullptr && (pDisplay == nullptr || pDisplay[0] != '/');
+}
+
+// Port: when no display can be opened SDL falls back to a driver that shows
+// nothing, and the game would run unseen until killed. Those drivers are used
+// only when the user names one in SDL_VIDEODRIVER; otherwise each driver that
+// shows a picture is tried in SDL's order, and a failure gives SDL's reasons.
+bool bStartVideo(std::string& reason) {
+    if (SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    const char* pAsked = SDL_getenv("SDL_VIDEODRIVER");
+    if (pAsked != nullptr && pAsked[0] != '\0') {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        reason = SDL_GetError();
+        return false;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* pName = SDL_GetVideoDriver(i);
+        if (pName == nullptr || bInvisibleDriver(pName)) continue;
+        std::string failure;
+        if (SDL_strcasecmp(pName, "wayland") == 0 && bWaylandHopeless()) {
+            failure = "wayland not available";
+        } else {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, pName);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            failure = SDL_GetError();
+        }
+        reason += (reason.empty() ? "" : "; ") + failure;
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (reason.empty()) reason = "no video driver";
+    return false;
+}
+
 }  // namespace
 
 void SetVideoOptions(const VideoOptions& options) { g.options = options; }
@@ -165,8 +212,9 @@ bool OpenWindow(const char* pTitle) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", TYVOK_APP_ID, 0);
     setenv("SDL_APP_ID", TYVOK_APP_ID, 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Tyvok");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tyvok: cannot start video: %s\n", SDL_GetError());
+    std::string reason;
+    if (!bStartVideo(reason)) {
+        std::fprintf(stderr, "tyvok: cannot open a display: %s\n", reason.c_str());
         return false;
     }
     sdl::OpenGamepads();
