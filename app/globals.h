@@ -75,6 +75,10 @@ extern SHORT sScrollTick2;
 // Play frames drawn and skipped since start-up (for the harness's summary).
 extern DWORD dwFramesDrawn;
 extern DWORD dwFramesLate;
+// A play frame is being drawn, from its backgrounds to its flip. The frame that
+// ends a stage is drawn after the task has gone back to the title menu; the
+// harness's frame shots still count it as a play frame.
+extern BOOL bDrawingPlayFrame;
 
 // Stage resources, created by LoadStage and released by ReleaseStage.
 extern LPDIRECTDRAWSURFACE pDDSOBack1;

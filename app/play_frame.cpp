@@ -51,10 +51,12 @@ void PlayFrame(int iStage) {
     pVelList->ProcessScript();
     plat::FrameWorkPoint();
     if (bCheckFrameClock()) {
+        bDrawingPlayFrame = TRUE;
         DrawBackgrounds(iStage, sTick);
         pVelList->PutSpriteObject();
         DrawTexts(iStage);
         pVelDraw->Flip();
+        bDrawingPlayFrame = FALSE;
         WaitFrameClock();
         ++dwFramesDrawn;
     } else {

@@ -95,7 +95,10 @@ int main(int argc, char** argv) {
     if (options->stage) byStage = static_cast<BYTE>(*options->stage);
 
     Config config = options->config;
-    config.playFrame = [] { return wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1LL; };
+    // The frame that ends a stage belongs to it, though the task is the title's by its flip.
+    config.playFrame = [] {
+        return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
+    };
     config.beforeDestroy = TakeSnapshot;
     config.onPresent = [] {
         if (pVelList != nullptr) g_peakObjects = std::max(g_peakObjects, pVelList->iCountObjects());

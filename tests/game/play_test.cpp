@@ -76,6 +76,48 @@ TEST(PlayTest, EscapeEndsTheStageAndStartBeginsAFreshOne) {
     EXPECT_LT(std::stol(Field(run.summary, "score")), 150);
 }
 
+// The frame in which a stage ends is drawn and shown before the title comes
+// back: a shot of its frame number gets it, a range across the end gets every
+// frame up to it, and a frame after the end gets the title on the screen when
+// the run ends.
+TEST(PlayTest, TheFrameThatEndsTheStageIsShotAsAPlayFrame) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* lives;
+    };
+    const Case cases[] = {
+        {"escape", kStart + "@120 ESCAPE down\n", "0"},
+        {"last craft lost", kStart, "-1"},
+    };
+    for (const Case& c : cases) {
+        const HarnessRun first = RunHarness(c.keys, {"--until-ms", "20000"});
+        ASSERT_EQ(Field(first.summary, "task"), "1") << c.name << ": the stage ended";
+        EXPECT_EQ(Field(first.summary, "lives"), c.lives) << c.name;
+        const long end = std::stol(Field(first.summary, "stage_frame"));
+        ASSERT_GT(end, 3) << c.name;
+
+        TempDir out;
+        const std::string range = std::to_string(end - 2) + "-" + std::to_string(end + 1);
+        const HarnessRun run = RunHarness(c.keys, {"--until-ms", "20000", "--shot-ms", "250:" + out.path() + "/title.idx",
+                                                   "--shot-frame", range + ":" + out.path() + "/%d.idx", "--shot-frame",
+                                                   std::to_string(end) + ":" + out.path() + "/end.idx"});
+        EXPECT_EQ(Field(run.summary, "messages"), "[]") << c.name;
+        const Frame title = Load(out.path() + "/title.idx");
+        const Frame early = Load(out.path() + "/" + std::to_string(end - 2) + ".idx");
+        const Frame last = Load(out.path() + "/end.idx");
+        EXPECT_TRUE(last.bSame(Load(out.path() + "/" + std::to_string(end) + ".idx"), 0, 0, kW, kH)) << c.name;
+        for (long f = end - 2; f <= end; ++f) {
+            const Frame frame = Load(out.path() + "/" + std::to_string(f) + ".idx");
+            EXPECT_TRUE(frame.bSame(early, 500, 110, kW, kH)) << c.name << " frame " << f << ": the side panel";
+            EXPECT_FALSE(frame.bSame(title, 0, 16, 500, kH)) << c.name << " frame " << f << ": not the title";
+            EXPECT_FALSE(frame.bHas(0, 16, 500, kH, 0)) << c.name << " frame " << f << ": the backgrounds fill it";
+        }
+        EXPECT_TRUE(Load(out.path() + "/" + std::to_string(end + 1) + ".idx").bSame(title, 0, 0, kW, kH))
+            << c.name << ": after the end, the title";
+    }
+}
+
 TEST(PlayTest, SwitchingAwayWithEverySurfaceLostRefillsThemExactly) {
     TempDir out;
     auto run = [&](const std::string& name, bool bLose) {
