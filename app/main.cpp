@@ -8,8 +8,8 @@
 #include "app/data_dir.h"
 #include "app/options.h"
 #include "app/win_main.h"
-#include "platform/audio_options.h"
-#include "platform/video_options.h"
+#include "platform/options/audio_options.h"
+#include "platform/options/video_options.h"
 
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

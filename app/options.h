@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_options.h"
-#include "platform/video_options.h"
+#include "platform/options/audio_options.h"
+#include "platform/options/video_options.h"
 
 struct CommandLine {
     plat::VideoOptions video;

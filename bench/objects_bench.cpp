@@ -9,8 +9,8 @@
 #include "draw/vel_draw.h"
 #include "objects/explosion.h"
 #include "objects/vel_list.h"
-#include "platform/display_control.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/display_control.h"
+#include "platform/testing/headless.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "draw/vel_draw.h"
 #include "objects/vel_list.h"
 #include "objects/vel_trig.h"
-#include "platform/display_control.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/display_control.h"
+#include "platform/testing/headless.h"
 #include "platform/window.h"
 #include "sound/vel_sound.h"
 

@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/display_control.h"
+#include "platform/backend/backend.h"
 #include "platform/keyed_copy.h"
+#include "platform/testing/display_control.h"
 
 namespace plat {
 namespace {

@@ -124,14 +124,13 @@ public:
     HRESULT SetPalette(DirectDrawPalette* pPalette);
     DWORD Release();
 
-    // Read-only views for the backend, the harness and the tests.
+    // Read-only views for the backends and the tests.
     DWORD dwWidth() const { return m_dwWidth; }
     DWORD dwHeight() const { return m_dwHeight; }
     LONG lPitch() const { return m_lPitch; }
     bool bInVideoMemory() const { return m_bVideo; }
     bool bHasColorKey() const { return m_bHasKey; }
     const BYTE* pPixels() const { return m_pMemory; }
-    BYTE* pPixelsForTest() { return m_pMemory; }
     const DirectDrawPalette* pPalette() const { return m_pPalette; }
 
 private:

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/music_backend.h"
+#include "platform/backend/backend.h"
+#include "platform/common/midi_file.h"
+#include "platform/testing/music_control.h"
 
 namespace plat {
 namespace {
 
 struct Device {
-    music::Mode mode = music::Mode::Closed;
+    control::MusicMode mode = control::MusicMode::Closed;
     std::string alias;      // as opened, compared without case
     bool bStarted = false;  // played at least once since the open
 };
@@ -49,35 +51,35 @@ std::vector<std::string> Words(const std::string& command) {
 bool bIs(const std::string& word, const char* pKeyword) { return Lower(word) == pKeyword; }
 
 bool bNamesDevice(const std::string& alias) {
-    return g_device.mode != music::Mode::Closed && Lower(alias) == Lower(g_device.alias);
+    return g_device.mode != control::MusicMode::Closed && Lower(alias) == Lower(g_device.alias);
 }
 
 // A piece that has played to its end stays ended.
 void NoteEnd() {
-    if (g_device.mode == music::Mode::Playing && music_backend::bEnded()) g_device.mode = music::Mode::Ended;
+    if (g_device.mode == control::MusicMode::Playing && backend::bMusicEnded()) g_device.mode = control::MusicMode::Ended;
 }
 
 void Close() {
-    if (g_device.mode != music::Mode::Closed) music_backend::Unload();
+    if (g_device.mode != control::MusicMode::Closed) backend::UnloadMusic();
     g_device = Device{};
 }
 
 MCIERROR Open(const std::string& file, const std::string& alias) {
-    if (g_device.mode != music::Mode::Closed)
+    if (g_device.mode != control::MusicMode::Closed)
         return bNamesDevice(alias) ? MCIERR_DUPLICATE_ALIAS : MCIERR_DEVICE_OPEN;
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (f == nullptr) return MCIERR_FILE_NOT_FOUND;
     std::fclose(f);
-    if (!music::bIsStandardMidiFile(file.c_str())) return MCIERR_INVALID_FILE;
-    if (!music_backend::bLoad(file.c_str())) return MCIERR_HARDWARE;
-    g_device.mode = music::Mode::Stopped;
+    if (!common::bIsStandardMidiFile(file.c_str())) return MCIERR_INVALID_FILE;
+    if (!backend::bLoadMusic(file.c_str())) return MCIERR_HARDWARE;
+    g_device.mode = control::MusicMode::Stopped;
     g_device.alias = alias;
     return MCIERR_NOERROR;
 }
 
 MCIERROR PlayFromStart() {
-    if (!music_backend::bPlayFromStart()) return MCIERR_HARDWARE;
-    g_device.mode = music::Mode::Playing;
+    if (!backend::bPlayMusicFromStart()) return MCIERR_HARDWARE;
+    g_device.mode = control::MusicMode::Playing;
     g_device.bStarted = true;
     return MCIERR_NOERROR;
 }
@@ -85,10 +87,10 @@ MCIERROR PlayFromStart() {
 MCIERROR PlayOn() {
     NoteEnd();
     switch (g_device.mode) {
-    case music::Mode::Stopped:
+    case control::MusicMode::Stopped:
         if (!g_device.bStarted) return PlayFromStart();
-        if (!music_backend::bResume()) return MCIERR_HARDWARE;
-        g_device.mode = music::Mode::Playing;
+        if (!backend::bResumeMusic()) return MCIERR_HARDWARE;
+        g_device.mode = control::MusicMode::Playing;
         return MCIERR_NOERROR;
     default:
         return MCIERR_NOERROR;  // playing goes on; an ended piece stays at its end
@@ -97,9 +99,9 @@ MCIERROR PlayOn() {
 
 MCIERROR Stop() {
     NoteEnd();
-    if (g_device.mode == music::Mode::Playing) {
-        music_backend::Pause();
-        g_device.mode = music::Mode::Stopped;
+    if (g_device.mode == control::MusicMode::Playing) {
+        backend::PauseMusic();
+        g_device.mode = control::MusicMode::Stopped;
     }
     return MCIERR_NOERROR;
 }
@@ -135,18 +137,18 @@ MCIERROR mciSendString(const char* pCommand, char* pReturn, UINT uReturnLength, 
     if (pReturn != nullptr && uReturnLength > 0) pReturn[0] = '\0';
     const std::string command = pCommand != nullptr ? pCommand : "";
     const MCIERROR err = Interpret(Words(command));
-    music_backend::Record(command, err == MCIERR_NOERROR);
+    backend::Record(command, err == MCIERR_NOERROR);
     return err;
 }
 
-namespace music {
+namespace control {
 
-Mode CurrentMode() {
+MusicMode CurrentMusicMode() {
     NoteEnd();
     return g_device.mode;
 }
 
-void Reset() { Close(); }
+void ResetMusic() { Close(); }
 
-}  // namespace music
+}  // namespace control
 }  // namespace plat

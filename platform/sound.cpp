@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/sound_backend.h"
+#include "platform/backend/backend.h"
 
 namespace plat {
 namespace {
@@ -36,11 +36,11 @@ DirectSoundBuffer::~DirectSoundBuffer() {
     if (m_pPrevLive != nullptr) m_pPrevLive->m_pNextLive = m_pNextLive;
     else g_pLiveHead = m_pNextLive;
     if (m_pNextLive != nullptr) m_pNextLive->m_pPrevLive = m_pPrevLive;
-    sound_backend::DestroyVoice(m_pVoice);
+    backend::DestroyVoice(m_pVoice);
     delete[] m_pSamples;
 }
 
-bool DirectSoundBuffer::bPlaying() const { return sound_backend::bVoicePlaying(m_pVoice); }
+bool DirectSoundBuffer::bPlaying() const { return backend::bVoicePlaying(m_pVoice); }
 
 HRESULT DirectSoundBuffer::Lock(DWORD dwOffset, DWORD dwBytes, void** ppPart1, DWORD* pdwBytes1, void** ppPart2,
                                 DWORD* pdwBytes2, DWORD dwFlags) {
@@ -66,24 +66,24 @@ HRESULT DirectSoundBuffer::Unlock(void* pPart1, DWORD dwBytes1, void* pPart2, DW
     (void)dwBytes2;
     if (!m_bLocked || pPart1 == nullptr) return DSERR_INVALIDPARAM;
     m_bLocked = false;
-    sound_backend::UpdateVoice(m_pVoice, *this);
+    backend::UpdateVoice(m_pVoice, *this);
     return DS_OK;
 }
 
 HRESULT DirectSoundBuffer::Play(DWORD dwReserved, DWORD dwPriority, DWORD dwFlags) {
     if (dwReserved != 0 || dwPriority != 0) return DSERR_INVALIDPARAM;
     if (m_bLost) return DSERR_BUFFERLOST;
-    sound_backend::NotePlay(*this);
+    backend::NotePlay(*this);
     const bool bLoop = (dwFlags & DSBPLAY_LOOPING) != 0;
     // A buffer that sounds already goes on from where it is.
     if (bPlaying()) return DS_OK;
     m_bLooping = bLoop;
-    sound_backend::StartVoice(m_pVoice, *this, m_dwPosition, bLoop);
+    backend::StartVoice(m_pVoice, *this, m_dwPosition, bLoop);
     return DS_OK;
 }
 
 HRESULT DirectSoundBuffer::Stop() {
-    sound_backend::StopVoice(m_pVoice);
+    backend::StopVoice(m_pVoice);
     return DS_OK;
 }
 
@@ -91,7 +91,7 @@ HRESULT DirectSoundBuffer::SetCurrentPosition(DWORD dwNewPosition) {
     if (dwNewPosition >= m_dwBytes) return DSERR_INVALIDPARAM;
     m_dwPosition = dwNewPosition - dwNewPosition % m_Format.nBlockAlign;
     // Moving the cursor of a buffer that sounds: it goes on from there.
-    if (!m_bLost && bPlaying()) sound_backend::StartVoice(m_pVoice, *this, m_dwPosition, m_bLooping);
+    if (!m_bLost && bPlaying()) backend::StartVoice(m_pVoice, *this, m_dwPosition, m_bLooping);
     return DS_OK;
 }
 
@@ -109,7 +109,7 @@ HRESULT DirectSoundBuffer::Restore() {
     // The memory is back, its content is not: whoever restores writes it again.
     m_bLost = false;
     std::memset(m_pSamples, 0, m_dwBytes);
-    sound_backend::UpdateVoice(m_pVoice, *this);
+    backend::UpdateVoice(m_pVoice, *this);
     return DS_OK;
 }
 
@@ -123,7 +123,7 @@ DWORD DirectSoundBuffer::Release() {
 void MarkAllSoundBuffersLost() {
     for (DirectSoundBuffer* p = g_pLiveHead; p != nullptr; p = p->m_pNextLive) {
         if (p->m_bLost) continue;
-        sound_backend::StopVoice(p->m_pVoice);
+        backend::StopVoice(p->m_pVoice);
         p->m_bLost = true;
     }
 }
@@ -134,12 +134,12 @@ HRESULT DirectSoundCreate(void* pGuid, DirectSound** ppDS, void* pOuter) {
     if (ppDS == nullptr) return DSERR_INVALIDPARAM;
     *ppDS = nullptr;
     if (pGuid != nullptr || pOuter != nullptr) return DSERR_INVALIDPARAM;
-    if (!sound_backend::bOpenDevice()) return DSERR_NODRIVER;
+    if (!backend::bOpenSoundDevice()) return DSERR_NODRIVER;
     *ppDS = new DirectSound();
     return DS_OK;
 }
 
-DirectSound::~DirectSound() { sound_backend::CloseDevice(); }
+DirectSound::~DirectSound() { backend::CloseSoundDevice(); }
 
 HRESULT DirectSound::SetCooperativeLevel(HWND hWnd, DWORD dwLevel) {
     if (m_bReleased) return DSERR_UNINITIALIZED;
@@ -159,7 +159,7 @@ HRESULT DirectSound::CreateSoundBuffer(const DSBUFFERDESC* pDesc, DirectSoundBuf
     BYTE* pSamples = new (std::nothrow) BYTE[pDesc->dwBufferBytes];
     if (pSamples == nullptr) return DSERR_OUTOFMEMORY;
     std::memset(pSamples, 0, pDesc->dwBufferBytes);
-    void* pVoice = sound_backend::pCreateVoice(format, pDesc->dwBufferBytes);
+    void* pVoice = backend::pCreateVoice(format, pDesc->dwBufferBytes);
     if (pVoice == nullptr) {
         delete[] pSamples;
         return DSERR_OUTOFMEMORY;

@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 
 namespace plat {
 
@@ -30,16 +30,14 @@ bool bQueueHasMessage() { return !g_queue.empty() || g_bQuitPosted; }
 
 }  // namespace
 
-namespace detail {
+namespace backend {
 
 void Enqueue(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (!g_window.bAlive) return;
     g_queue.push_back(MSG{&g_window, uMsg, wParam, lParam});
 }
 
-HWND GameWindow() { return g_window.bAlive ? &g_window : nullptr; }
-
-}  // namespace detail
+}  // namespace backend
 
 BOOL RegisterWindowClass(const char* pClassName, WNDPROC pProc) {
     if (pClassName == nullptr || pProc == nullptr) return FALSE;

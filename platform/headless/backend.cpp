@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 #include "platform/display.h"
-#include "platform/headless/headless.h"
 #include "platform/headless/script_queue.h"
+#include "platform/testing/headless.h"
 
 namespace plat::headless {
 namespace {
@@ -96,10 +96,10 @@ void Apply(const ScriptEvent& e) {
     switch (e.kind) {
     case ScriptEvent::Kind::Key:
         s.keys[e.iVirtKey & 0xFF] = e.bDown;
-        if (e.bDown) detail::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(e.iVirtKey), 0);
+        if (e.bDown) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(e.iVirtKey), 0);
         break;
     case ScriptEvent::Kind::Activate:
-        detail::Enqueue(WM_ACTIVATEAPP, e.bDown ? TRUE : FALSE, 0);
+        backend::Enqueue(WM_ACTIVATEAPP, e.bDown ? TRUE : FALSE, 0);
         break;
     case ScriptEvent::Kind::Lose:
         MarkAllSurfacesLost();
@@ -121,7 +121,7 @@ void CheckEnd() {
     if (reason == End::Running) return;
     s.end = reason;
     s.bClosePosted = true;
-    detail::Enqueue(WM_CLOSE, 0, 0);
+    backend::Enqueue(WM_CLOSE, 0, 0);
 }
 
 // The time at which something next happens by itself, when the program waits.

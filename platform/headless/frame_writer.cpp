@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/headless/headless.h"
+#include "platform/testing/headless.h"
 
 namespace plat::headless {
 namespace {

@@ -3,29 +3,29 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/gamepad.h"
-#include "platform/headless/headless.h"
+#include "platform/backend/backend.h"
+#include "platform/common/gamepad.h"
+#include "platform/testing/headless.h"
 
 namespace plat::headless {
 namespace {
 
 constexpr int kPadKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_CONTROL, VK_RETURN, VK_F1, VK_ESCAPE};
 
-GamepadKeys& Pad() {
-    static GamepadKeys keys;
+common::GamepadKeys& Pad() {
+    static common::GamepadKeys keys;
     return keys;
 }
 
 }  // namespace
 
-void SetGamepad(const GamepadState& state) {
+void SetGamepad(const common::GamepadState& state) {
     bool before[std::size(kPadKeys)];
     for (std::size_t i = 0; i < std::size(kPadKeys); ++i) before[i] = Pad().bHeld(kPadKeys[i]);
     const std::vector<int> pressed = Pad().Update(state);
     for (std::size_t i = 0; i < std::size(kPadKeys); ++i)
         if (Pad().bHeld(kPadKeys[i]) != before[i]) SetKey(kPadKeys[i], !before[i]);
-    for (int vk : pressed) detail::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+    for (int vk : pressed) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
 }
 
 void ResetGamepad() { Pad().Reset(); }

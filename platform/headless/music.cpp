@@ -2,9 +2,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/headless/headless.h"
-#include "platform/music.h"
-#include "platform/music_backend.h"
+#include "platform/backend/backend.h"
+#include "platform/common/midi_file.h"
+#include "platform/testing/headless.h"
+#include "platform/testing/music_control.h"
 
 namespace plat::headless {
 namespace {
@@ -31,21 +32,21 @@ std::uint64_t MusicPositionMs() { return g_piece.bLoaded ? Position() : 0; }
 std::uint64_t MusicLengthMs() { return g_piece.bLoaded ? g_piece.lengthMs : 0; }
 
 void ResetSound() {
-    plat::music::Reset();
+    plat::control::ResetMusic();
     g_piece = Piece{};
     EffectStarts().clear();
 }
 
 }  // namespace plat::headless
 
-namespace plat::music_backend {
+namespace plat::backend {
 
 using plat::headless::g_piece;
 
-bool bLoad(const char* pFileName) {
+bool bLoadMusic(const char* pFileName) {
     std::ifstream f(pFileName, std::ios::binary);
     const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    const long long length = plat::music::MidiLengthMs(bytes);
+    const long long length = plat::common::MidiLengthMs(bytes);
     if (length < 0) return false;
     g_piece = plat::headless::Piece{};
     g_piece.bLoaded = true;
@@ -53,30 +54,30 @@ bool bLoad(const char* pFileName) {
     return true;
 }
 
-void Unload() { g_piece = plat::headless::Piece{}; }
+void UnloadMusic() { g_piece = plat::headless::Piece{}; }
 
-bool bPlayFromStart() {
+bool bPlayMusicFromStart() {
     g_piece.positionMs = 0;
     g_piece.bPlaying = true;
     g_piece.sinceMs = plat::headless::VirtualMs();
     return true;
 }
 
-void Pause() {
+void PauseMusic() {
     g_piece.positionMs = plat::headless::Position();
     g_piece.bPlaying = false;
 }
 
-bool bResume() {
+bool bResumeMusic() {
     g_piece.bPlaying = true;
     g_piece.sinceMs = plat::headless::VirtualMs();
     return true;
 }
 
-bool bEnded() { return g_piece.bPlaying && plat::headless::Position() >= g_piece.lengthMs; }
+bool bMusicEnded() { return g_piece.bPlaying && plat::headless::Position() >= g_piece.lengthMs; }
 
 void Record(const std::string& command, bool bResult) {
     plat::headless::MusicLog().push_back(plat::headless::MusicCommand{command, bResult});
 }
 
-}  // namespace plat::music_backend
+}  // namespace plat::backend

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/testing/headless.h"
 
 namespace plat::headless {
 

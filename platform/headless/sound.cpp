@@ -1,7 +1,7 @@
 // Headless sound effects: no device, the voices keep virtual time, and every
 // play is recorded under the buffer's file name.
-#include "platform/headless/headless.h"
-#include "platform/sound_backend.h"
+#include "platform/testing/headless.h"
+#include "platform/backend/backend.h"
 
 namespace plat::headless {
 namespace {
@@ -45,13 +45,13 @@ int PlayingEffects() {
 
 }  // namespace plat::headless
 
-namespace plat::sound_backend {
+namespace plat::backend {
 
 using namespace plat::headless;
 
-bool bOpenDevice() { return !CurrentConfig().bNoSound; }
+bool bOpenSoundDevice() { return !CurrentConfig().bNoSound; }
 
-void CloseDevice() {}
+void CloseSoundDevice() {}
 
 void* pCreateVoice(const WAVEFORMATEX& format, DWORD dwBytes) {
     Voice* v = new Voice();
@@ -88,4 +88,4 @@ bool bVoicePlaying(void* pVoice) { return bSounding(*static_cast<Voice*>(pVoice)
 
 void NotePlay(const DirectSoundBuffer& buffer) { ++EffectCounts()[buffer.Label()]; }
 
-}  // namespace plat::sound_backend
+}  // namespace plat::backend

@@ -1,4 +1,4 @@
-#include "platform/video_options.h"
+#include "platform/options/video_options.h"
 
 namespace plat {
 

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "platform/backend.h"
-#include "platform/gamepad.h"
+#include "platform/backend/backend.h"
+#include "platform/common/gamepad.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace plat::sdl {
@@ -13,19 +13,19 @@ namespace {
 
 struct Pad {
     SDL_GameController* pController = nullptr;
-    GamepadState state;
+    common::GamepadState state;
 };
 
 struct Pads {
     bool bStarted = false;
     std::map<SDL_JoystickID, Pad> open;
-    GamepadKeys keys;
+    common::GamepadKeys keys;
 };
 
 Pads g;
 
-GamepadState ReadNow(SDL_GameController* p) {
-    GamepadState s;
+common::GamepadState ReadNow(SDL_GameController* p) {
+    common::GamepadState s;
     s.bDpadUp = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
     s.bDpadDown = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
     s.bDpadLeft = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
@@ -39,7 +39,7 @@ GamepadState ReadNow(SDL_GameController* p) {
     return s;
 }
 
-void SetButton(GamepadState& s, Uint8 button, bool bDown) {
+void SetButton(common::GamepadState& s, Uint8 button, bool bDown) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: s.bDpadUp = bDown; break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: s.bDpadDown = bDown; break;
@@ -52,7 +52,7 @@ void SetButton(GamepadState& s, Uint8 button, bool bDown) {
     }
 }
 
-void SetAxis(GamepadState& s, Uint8 axis, int value) {
+void SetAxis(common::GamepadState& s, Uint8 axis, int value) {
     switch (axis) {
     case SDL_CONTROLLER_AXIS_LEFTX: s.iLeftX = value; break;
     case SDL_CONTROLLER_AXIS_LEFTY: s.iLeftY = value; break;
@@ -63,10 +63,10 @@ void SetAxis(GamepadState& s, Uint8 axis, int value) {
 
 // The pads together onto the keys; a key-down message for each key that went down.
 bool bApply() {
-    GamepadState all;
-    for (const auto& [id, pad] : g.open) all = CombineGamepads(all, pad.state);
+    common::GamepadState all;
+    for (const auto& [id, pad] : g.open) all = common::CombineGamepads(all, pad.state);
     const std::vector<int> pressed = g.keys.Update(all);
-    for (int vk : pressed) detail::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+    for (int vk : pressed) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
     return !pressed.empty();
 }
 
@@ -122,7 +122,7 @@ void RefreshGamepads() {
 }
 
 void ReleaseGamepads() {
-    for (auto& [id, pad] : g.open) pad.state = GamepadState{};
+    for (auto& [id, pad] : g.open) pad.state = common::GamepadState{};
     bApply();
 }
 

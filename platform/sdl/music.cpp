@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio_options.h"
-#include "platform/music.h"
-#include "platform/music_backend.h"
+#include "platform/backend/backend.h"
+#include "platform/common/soundfont.h"
+#include "platform/options/audio_options.h"
 #include "platform/sdl/sound_device.h"
 
-namespace plat::music_backend {
+namespace plat::backend {
 namespace {
 
 Mix_Music* g_pMusic = nullptr;
@@ -19,8 +19,8 @@ Mix_Music* g_pMusic = nullptr;
 // The soundfont, looked for once; "" when there is none.
 const std::string& SoundFont() {
     static const std::string font = [] {
-        std::string found = plat::music::FindSoundFont(GetAudioOptions().soundfont, std::getenv("SDL_SOUNDFONTS"),
-                                                       plat::music::SystemSoundFonts());
+        std::string found = plat::common::FindSoundFont(GetAudioOptions().soundfont, std::getenv("SDL_SOUNDFONTS"),
+                                                       plat::common::SystemSoundFonts());
         if (found.empty())
             std::fprintf(stderr,
                          "tyvok: no General MIDI soundfont found, playing without music "
@@ -32,44 +32,44 @@ const std::string& SoundFont() {
 
 }  // namespace
 
-bool bLoad(const char* pFileName) {
+bool bLoadMusic(const char* pFileName) {
     if (GetAudioOptions().bNoMusic || SoundFont().empty()) return false;
-    if (!sdl_audio::bAcquire()) return false;
+    if (!sdl::bAcquire()) return false;
     Mix_SetSoundFonts(SoundFont().c_str());
     g_pMusic = Mix_LoadMUS(pFileName);
     if (g_pMusic == nullptr) {
-        sdl_audio::Release();
+        sdl::Release();
         return false;
     }
     return true;
 }
 
-void Unload() {
+void UnloadMusic() {
     if (g_pMusic == nullptr) return;
     Mix_HaltMusic();
     Mix_FreeMusic(g_pMusic);
     g_pMusic = nullptr;
-    sdl_audio::Release();
+    sdl::Release();
 }
 
-bool bPlayFromStart() {
+bool bPlayMusicFromStart() {
     if (g_pMusic == nullptr) return false;
     Mix_HaltMusic();
     return Mix_PlayMusic(g_pMusic, 0) == 0;
 }
 
-void Pause() { Mix_PauseMusic(); }
+void PauseMusic() { Mix_PauseMusic(); }
 
-bool bResume() {
+bool bResumeMusic() {
     Mix_ResumeMusic();
     return true;
 }
 
-bool bEnded() { return Mix_PlayingMusic() == 0; }
+bool bMusicEnded() { return Mix_PlayingMusic() == 0; }
 
 void Record(const std::string& command, bool bResult) {
     (void)command;
     (void)bResult;
 }
 
-}  // namespace plat::music_backend
+}  // namespace plat::backend

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/common/frame_convert.h"
-#include "platform/scaling.h"
+#include "platform/common/scaling.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace plat::sdl {
@@ -65,7 +65,7 @@ void Draw() {
     if (g.pFrame == nullptr) return;
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(g.pRenderer, &outW, &outH) != 0) return;
-    const ScaleLayout layout = ComputeScaleLayout(outW, outH, g.iWidth, g.iHeight);
+    const common::ScaleLayout layout = common::ComputeScaleLayout(outW, outH, g.iWidth, g.iHeight);
     const SDL_Rect dst{layout.iX, layout.iY, layout.iWidth, layout.iHeight};
     const bool bWhole = layout.iWidth == g.iWidth * layout.iFactor && layout.iHeight == g.iHeight * layout.iFactor;
 

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "platform/audio_options.h"
+#include "platform/backend/backend.h"
+#include "platform/options/audio_options.h"
 #include "platform/sdl/sound_device.h"
-#include "platform/sound_backend.h"
 
-namespace plat::sound_backend {
+namespace plat::backend {
 namespace {
 
 struct Voice {
@@ -32,13 +32,13 @@ int TakeChannel() {
     return static_cast<int>(i);
 }
 
-int DeviceFrameBytes() { return SDL_AUDIO_BITSIZE(sdl_audio::Format()) / 8 * sdl_audio::Channels(); }
+int DeviceFrameBytes() { return SDL_AUDIO_BITSIZE(sdl::Format()) / 8 * sdl::Channels(); }
 
 }  // namespace
 
-bool bOpenDevice() { return !GetAudioOptions().bNoEffects && sdl_audio::bAcquire(); }
+bool bOpenSoundDevice() { return !GetAudioOptions().bNoEffects && sdl::bAcquire(); }
 
-void CloseDevice() { sdl_audio::Release(); }
+void CloseSoundDevice() { sdl::Release(); }
 
 void* pCreateVoice(const WAVEFORMATEX& format, DWORD dwBytes) {
     (void)dwBytes;
@@ -66,7 +66,7 @@ void UpdateVoice(void* pVoice, const DirectSoundBuffer& buffer) {
     SDL_AudioCVT cvt;
     const SDL_AudioFormat src = f.wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     if (SDL_BuildAudioCVT(&cvt, src, static_cast<Uint8>(f.nChannels), static_cast<int>(f.nSamplesPerSec),
-                          sdl_audio::Format(), static_cast<Uint8>(sdl_audio::Channels()), sdl_audio::Frequency()) < 0)
+                          sdl::Format(), static_cast<Uint8>(sdl::Channels()), sdl::Frequency()) < 0)
         return;
     cvt.len = static_cast<int>(dwFrames * f.nBlockAlign);
     std::vector<Uint8> work(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult));
@@ -84,7 +84,7 @@ void StartVoice(void* pVoice, const DirectSoundBuffer& buffer, DWORD dwFromByte,
     Mix_HaltChannel(v->iChannel);
     // The same point of the sound in the device's layout.
     const std::uint64_t frame = dwFromByte / v->format.nBlockAlign;
-    const std::uint64_t deviceFrame = frame * static_cast<std::uint64_t>(sdl_audio::Frequency()) /
+    const std::uint64_t deviceFrame = frame * static_cast<std::uint64_t>(sdl::Frequency()) /
                                       v->format.nSamplesPerSec;
     const std::size_t offset = static_cast<std::size_t>(deviceFrame) * static_cast<std::size_t>(DeviceFrameBytes());
     if (offset >= v->samples.size()) return;
@@ -101,4 +101,4 @@ bool bVoicePlaying(void* pVoice) { return Mix_Playing(static_cast<Voice*>(pVoice
 
 void NotePlay(const DirectSoundBuffer& buffer) { (void)buffer; }
 
-}  // namespace plat::sound_backend
+}  // namespace plat::backend

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace plat::sdl_audio {
+namespace plat::sdl {
 namespace {
 
 int g_iUsers = 0;
@@ -68,4 +68,4 @@ int Frequency() { return g_iFrequency; }
 Uint16 Format() { return g_wFormat; }
 int Channels() { return g_iChannels; }
 
-}  // namespace plat::sdl_audio
+}  // namespace plat::sdl

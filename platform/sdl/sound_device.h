@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-namespace plat::sdl_audio {
+namespace plat::sdl {
 
 bool bAcquire();
 void Release();
@@ -14,4 +14,4 @@ int Frequency();
 Uint16 Format();
 int Channels();
 
-}  // namespace plat::sdl_audio
+}  // namespace plat::sdl

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
+#include "platform/options/video_options.h"
 #include "platform/sdl/sdl_video.h"
-#include "platform/video_options.h"
 
 #ifndef TYVOK_APP_ID
 #define TYVOK_APP_ID "tyvok"
@@ -64,7 +64,7 @@ void SetFullscreen(bool bFull) {
 void SetActive(bool bActive) {
     if (bActive == g.bActive) return;
     g.bActive = bActive;
-    detail::Enqueue(WM_ACTIVATEAPP, bActive ? TRUE : FALSE, 0);
+    backend::Enqueue(WM_ACTIVATEAPP, bActive ? TRUE : FALSE, 0);
 }
 
 // The largest multiple up to the one asked for whose window fits the desktop.
@@ -80,7 +80,7 @@ int FittingScale(int scale) {
 bool bTranslate(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        detail::Enqueue(WM_CLOSE, 0, 0);
+        backend::Enqueue(WM_CLOSE, 0, 0);
         return false;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -93,8 +93,8 @@ bool bTranslate(const SDL_Event& e) {
             sdl::ReleaseGamepads();
             SetActive(false);
             break;
-        case SDL_WINDOWEVENT_ENTER: detail::Enqueue(WM_SETCURSOR, 0, 0); break;
-        case SDL_WINDOWEVENT_CLOSE: detail::Enqueue(WM_CLOSE, 0, 0); break;
+        case SDL_WINDOWEVENT_ENTER: backend::Enqueue(WM_SETCURSOR, 0, 0); break;
+        case SDL_WINDOWEVENT_CLOSE: backend::Enqueue(WM_CLOSE, 0, 0); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: sdl::Redraw(); break;
         default: break;
@@ -110,7 +110,7 @@ bool bTranslate(const SDL_Event& e) {
         }
         if (g.swallowed[sc]) return false;
         g.keys[sc] = true;
-        detail::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(VirtualKeyOf(e.key.keysym.sym)), 0);
+        backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(VirtualKeyOf(e.key.keysym.sym)), 0);
         return true;
     }
     case SDL_KEYUP:

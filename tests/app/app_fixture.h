@@ -12,8 +12,8 @@
 #include "han/vel_han.h"
 #include "objects/vel_list.h"
 #include "objects/vel_trig.h"
-#include "platform/display_control.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/display_control.h"
+#include "platform/testing/headless.h"
 #include "sound/vel_music.h"
 #include "sound/vel_sound.h"
 

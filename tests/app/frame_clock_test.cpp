@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_clock.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/window.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/display_control.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -167,7 +168,7 @@ TEST_F(RpcTest, RunsStopAtTheEndOfTheRow) {
     LPDIRECTDRAWSURFACE p = pVelDraw->pCreateOffScreen(3, 2);
     ASSERT_NE(p, nullptr);
     const std::size_t bytes = static_cast<std::size_t>(p->lPitch()) * 2;
-    std::fill(p->pPixelsForTest(), p->pPixelsForTest() + bytes, BYTE{0x77});
+    std::fill(plat::control::pPixelsForTest(p), plat::control::pPixelsForTest(p) + bytes, BYTE{0x77});
     pVelDraw->RestoreRPC(p, File(Record(3, 2, {0xC5, 0x09, 0x01, 0xFF, 0x02})).c_str(), 0);
     for (std::size_t i = 0; i < bytes; ++i) {
         const std::size_t x = i % static_cast<std::size_t>(p->lPitch());

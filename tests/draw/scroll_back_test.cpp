@@ -1,6 +1,7 @@
 // The picture layers: panning clamps and the vertical loop.
 #include <cstring>
 
+#include "platform/testing/display_control.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -25,8 +26,8 @@ protected:
     LPDIRECTDRAWSURFACE MakePicture(DWORD height, BYTE mark) {
         LPDIRECTDRAWSURFACE p = pVelDraw->pCreateOffScreen(640, height);
         for (DWORD r = 0; r < height; ++r) {
-            std::memset(p->pPixelsForTest() + r * p->lPitch(), RowValue(static_cast<int>(r)), 640);
-            p->pPixelsForTest()[r * p->lPitch() + 600] = mark;
+            std::memset(plat::control::pPixelsForTest(p) + r * p->lPitch(), RowValue(static_cast<int>(r)), 640);
+            plat::control::pPixelsForTest(p)[r * p->lPitch() + 600] = mark;
         }
         return p;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw/sprite.h"
+#include "platform/testing/display_control.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -78,7 +79,7 @@ protected:
         return std::vector<BYTE>(p, p + n);
     }
     static void Fill(const SSpriteDX& s, BYTE value) {
-        BYTE* p = s.pSurface->pPixelsForTest();
+        BYTE* p = plat::control::pPixelsForTest(s.pSurface);
         for (DWORD y = 0; y < s.pSurface->dwHeight(); ++y)
             for (LONG x = 0; x < s.pSurface->lPitch(); ++x) p[y * s.pSurface->lPitch() + x] = value;
     }
@@ -112,7 +113,7 @@ TEST_F(SpriteFileTest, TheExampleRowKeepsItsSkipAsKeyPixelsThatAreNotDrawn) {
 
     LPDIRECTDRAWSURFACE pTarget = pVelDraw->pCreateOffScreen(5, 1);
     ASSERT_NE(pTarget, nullptr);
-    std::fill_n(pTarget->pPixelsForTest(), 5, BYTE{40});
+    std::fill_n(plat::control::pPixelsForTest(pTarget), 5, BYTE{40});
     EXPECT_EQ(pTarget->BltFast(0, 0, s.pSurface, nullptr, plat::DDBLTFAST_SRCCOLORKEY | plat::DDBLTFAST_WAIT),
               plat::DD_OK);
     EXPECT_EQ(std::vector<BYTE>(pTarget->pPixels(), pTarget->pPixels() + 5), (std::vector<BYTE>{40, 40, 40, 7, 8}));
@@ -132,10 +133,10 @@ TEST_F(SpriteFileTest, EachFrameTakesItsOwnKeyAndARowWithoutPairsWritesNothing) 
     LPDIRECTDRAWSURFACE pTarget = pVelDraw->pCreateOffScreen(3, 2);
     ASSERT_NE(pTarget, nullptr);
     Fill(pSet[1], 0);
-    pSet[1].pSurface->pPixelsForTest()[0] = 249;
-    pSet[1].pSurface->pPixelsForTest()[1] = 252;
-    pSet[1].pSurface->pPixelsForTest()[2] = 253;
-    std::fill_n(pTarget->pPixelsForTest(), 3, BYTE{40});
+    plat::control::pPixelsForTest(pSet[1].pSurface)[0] = 249;
+    plat::control::pPixelsForTest(pSet[1].pSurface)[1] = 252;
+    plat::control::pPixelsForTest(pSet[1].pSurface)[2] = 253;
+    std::fill_n(plat::control::pPixelsForTest(pTarget), 3, BYTE{40});
     pTarget->BltFast(0, 0, pSet[1].pSurface, nullptr, plat::DDBLTFAST_SRCCOLORKEY | plat::DDBLTFAST_WAIT);
     EXPECT_EQ(std::vector<BYTE>(pTarget->pPixels(), pTarget->pPixels() + 3), (std::vector<BYTE>{249, 40, 253}));
     pTarget->Release();

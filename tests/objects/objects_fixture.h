@@ -9,6 +9,7 @@
 #include "draw/sprite.h"
 #include "objects/vel_list.h"
 #include "objects/vel_obj.h"
+#include "platform/testing/display_control.h"
 #include "tests/app/app_fixture.h"
 
 namespace objtest {
@@ -32,7 +33,7 @@ inline SSpriteDX* pMakeSet(const std::vector<FrameSpec>& frames, int iBase = 1) 
         s.sHeight = frames[f].height;
         s.pSurface = pVelDraw->pCreateOffScreen(static_cast<DWORD>(s.sWidth), static_cast<DWORD>(s.sHeight));
         pVelDraw->hSetColorKey(s.pSurface, 253, 253);
-        BYTE* p = s.pSurface->pPixelsForTest();
+        BYTE* p = plat::control::pPixelsForTest(s.pSurface);
         for (int y = 0; y < s.sHeight; ++y)
             for (int x = 0; x < s.sWidth; ++x)
                 p[y * s.pSurface->lPitch() + x] = Pixel(iBase, static_cast<int>(f), x, y);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "objects/vel_trig.h"
+#include "platform/testing/display_control.h"
 #include "tests/objects/objects_fixture.h"
 
 namespace {
@@ -64,7 +65,7 @@ class VelObjTest : public ObjectsTest {};
 TEST_F(VelObjTest, DrawingClipsToThePlayFieldAndTheDisplay) {
     // A 10 x 6 frame anchored at (3, 2); its pixel (0, 0) is the key.
     SSpriteDX* pFrame = pSet({{3, 2, 10, 6}});
-    pFrame[0].pSurface->pPixelsForTest()[0] = 253;
+    plat::control::pPixelsForTest(pFrame[0].pSurface)[0] = 253;
     struct Case {
         int left, top;  // where the frame's top-left corner falls
     } cases[] = {

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "platform/display.h"
-#include "platform/display_control.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/display_control.h"
+#include "platform/testing/headless.h"
 
 using namespace plat;
 
@@ -96,7 +96,7 @@ TEST_F(DisplayTest, ColourKeySkipsTheWholeRangeOnlyWhenAsked) {
     DirectDrawSurface* dst = Offscreen(6, 1);
     DirectDrawSurface* src = Offscreen(6, 1);
     const BYTE row[6] = {189, 190, 191, 192, 193, 194};
-    std::memcpy(src->pPixelsForTest(), row, 6);
+    std::memcpy(plat::control::pPixelsForTest(src), row, 6);
     DDCOLORKEY key{190, 192};
     ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
     RECT rc{0, 0, 6, 1};
@@ -133,7 +133,7 @@ TEST_F(DisplayTest, CopiesOntoTheSameSurfaceReadEverySourcePixelBeforeWritingAny
                     if (x < 0 || y < 0 || x + w > kW || y + h > kH) continue;
                     for (int row = 0; row < kH; ++row)
                         for (int col = 0; col < kW; ++col)
-                            p->pPixelsForTest()[row * p->lPitch() + col] = static_cast<BYTE>(value(rng));
+                            plat::control::pPixelsForTest(p)[row * p->lPitch() + col] = static_cast<BYTE>(value(rng));
                     BYTE before[kH][kW];
                     for (int row = 0; row < kH; ++row)
                         for (int col = 0; col < kW; ++col) before[row][col] = Pixel(p, col, row);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/common/frame_convert.h"
-#include "platform/display_control.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/display_control.h"
+#include "platform/testing/headless.h"
 
 using namespace plat;
 
@@ -31,7 +31,7 @@ protected:
         ASSERT_EQ(m_pDD->CreateSurface(&d, &m_pFrame, nullptr), DD_OK);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                m_pFrame->pPixelsForTest()[y * m_pFrame->lPitch() + x] = static_cast<BYTE>(x * 31 + y * 17);
+                plat::control::pPixelsForTest(m_pFrame)[y * m_pFrame->lPitch() + x] = static_cast<BYTE>(x * 31 + y * 17);
     }
     void TearDown() override {
         m_pFrame->Release();

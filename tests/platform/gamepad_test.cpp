@@ -10,14 +10,14 @@
 
 #include "app/globals.h"
 #include "app/win_main.h"
-#include "platform/display_control.h"
-#include "platform/gamepad.h"
-#include "platform/headless/headless.h"
+#include "platform/common/gamepad.h"
+#include "platform/testing/display_control.h"
+#include "platform/testing/headless.h"
 #include "platform/window.h"
 
 namespace {
 
-using plat::GamepadState;
+using plat::common::GamepadState;
 
 constexpr int kAllKeys[] = {plat::VK_RETURN, plat::VK_CONTROL, plat::VK_ESCAPE, plat::VK_LEFT,
                             plat::VK_UP,     plat::VK_RIGHT,   plat::VK_DOWN,   plat::VK_ADD,
@@ -179,7 +179,7 @@ TEST_F(GamepadTest, ThePadAndTheKeyboardShareTheKeyState) {
 TEST(GamepadCombineTest, AnyPadHoldsAndTheFurthestStickWins) {
     GamepadState a{.bA = true, .iLeftX = -20000, .iLeftY = 1000};
     GamepadState b{.bStart = true, .iLeftX = 5000, .iLeftY = -30000, .iRightTrigger = 9000};
-    const GamepadState c = plat::CombineGamepads(a, b);
+    const GamepadState c = plat::common::CombineGamepads(a, b);
     EXPECT_TRUE(c.bA);
     EXPECT_TRUE(c.bStart);
     EXPECT_FALSE(c.bBack);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/window.h"
 
 using namespace plat;

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/music.h"
+#include "platform/common/midi_file.h"
 #include "platform/sound.h"
 #include "sound/vel_sound.h"
 #include "tests/sound/sound_fixture.h"
@@ -136,9 +136,9 @@ std::map<int, int> NotesPerChannel(const Bytes& b) {
 TEST(MusicDataTest, TheStageMusicIsLongEnoughWithDrumsAndFiveVoices) {
     const Bytes midi = ReadAll(DataFile("TYVOK01.MID"));
     ASSERT_GT(midi.size(), 14u);
-    EXPECT_TRUE(plat::music::bIsStandardMidiFile(DataFile("TYVOK01.MID").c_str()));
+    EXPECT_TRUE(plat::common::bIsStandardMidiFile(DataFile("TYVOK01.MID").c_str()));
     EXPECT_EQ(midi[9], 1);  // format 1
-    EXPECT_GE(plat::music::MidiLengthMs(midi), 90000);
+    EXPECT_GE(plat::common::MidiLengthMs(midi), 90000);
     const std::map<int, int> notes = NotesPerChannel(midi);
     int total = 0;
     for (const auto& [channel, count] : notes) total += count;

@@ -1,14 +1,16 @@
 // The music commands and the device's state on the headless backend.
 #include <string>
 
+#include "platform/common/midi_file.h"
 #include "platform/music.h"
+#include "platform/testing/music_control.h"
 #include "sound/vel_music.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace {
 
 using namespace soundtest;
-using plat::music::Mode;
+using Mode = plat::control::MusicMode;
 
 // Format 0, one track, 480 ticks a quarter, 120 beats a minute: one note of
 // 960 ticks, that is one second.
@@ -80,35 +82,35 @@ TEST_F(MusicTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
     EXPECT_LT(stoppedAt, 310u);
     plat::headless::AdvanceMs(5000);
     EXPECT_EQ(Pos(), stoppedAt);
-    EXPECT_EQ(plat::music::CurrentMode(), Mode::Stopped);
+    EXPECT_EQ(plat::control::CurrentMusicMode(), Mode::Stopped);
     ASSERT_TRUE(Send("play MEDIA notify"));
     plat::headless::AdvanceMs(200);
     EXPECT_GE(Pos(), stoppedAt + 200);
     EXPECT_LT(Pos(), stoppedAt + 210);
-    EXPECT_EQ(plat::music::CurrentMode(), Mode::Playing);
+    EXPECT_EQ(plat::control::CurrentMusicMode(), Mode::Playing);
 }
 
 TEST_F(MusicTest, AnEndedPieceIsNotRestartedByPlayingOn) {
     ASSERT_TRUE(Send("open " + midi + " type sequencer alias MEDIA"));
     ASSERT_TRUE(Send("play MEDIA from 0 notify"));
     plat::headless::AdvanceMs(1500);
-    EXPECT_EQ(plat::music::CurrentMode(), Mode::Ended);
+    EXPECT_EQ(plat::control::CurrentMusicMode(), Mode::Ended);
     EXPECT_TRUE(Send("stop MEDIA"));
     EXPECT_TRUE(Send("play MEDIA notify"));
     plat::headless::AdvanceMs(100);
-    EXPECT_EQ(plat::music::CurrentMode(), Mode::Ended);
+    EXPECT_EQ(plat::control::CurrentMusicMode(), Mode::Ended);
     EXPECT_EQ(Pos(), 1000u);
     // Played from the start, it sounds again.
     EXPECT_TRUE(Send("play MEDIA from 0 notify"));
-    EXPECT_EQ(plat::music::CurrentMode(), Mode::Playing);
+    EXPECT_EQ(plat::control::CurrentMusicMode(), Mode::Playing);
     EXPECT_LT(Pos(), 10u);
 }
 
 TEST_F(MusicTest, PlayingOnAPieceNeverStartedStartsItFromTheBeginning) {
     ASSERT_TRUE(Send("open " + midi + " type sequencer alias MEDIA"));
-    EXPECT_EQ(plat::music::CurrentMode(), Mode::Stopped);
+    EXPECT_EQ(plat::control::CurrentMusicMode(), Mode::Stopped);
     EXPECT_TRUE(Send("play MEDIA notify"));
-    EXPECT_EQ(plat::music::CurrentMode(), Mode::Playing);
+    EXPECT_EQ(plat::control::CurrentMusicMode(), Mode::Playing);
     EXPECT_LT(Pos(), 10u);
 }
 
@@ -156,7 +158,7 @@ TEST_F(MusicTest, ANameTooLongForTheCommandIsRefusedNotCut) {
 TEST_F(MusicTest, ConfigureClosesTheDevice) {
     ASSERT_TRUE(Send("open " + midi + " type sequencer alias MEDIA"));
     plat::headless::Configure({});
-    EXPECT_EQ(plat::music::CurrentMode(), Mode::Closed);
+    EXPECT_EQ(plat::control::CurrentMusicMode(), Mode::Closed);
     EXPECT_FALSE(Send("stop MEDIA"));
 }
 
@@ -169,9 +171,9 @@ TEST(MidiLengthTest, FollowsTheTempoMapToTheLastEvent) {
     const Bytes file = Join({"MThd", B32(6), B16(1), B16(2), B16(480), "MTrk",
                              B32(static_cast<std::uint32_t>(conductor.size())), Raw(conductor), "MTrk",
                              B32(static_cast<std::uint32_t>(notes.size())), Raw(notes)});
-    EXPECT_EQ(plat::music::MidiLengthMs(file), 500 + 1000 + 125);
-    EXPECT_EQ(plat::music::MidiLengthMs(Join({"MThd", B32(6), B16(0), B16(1)})), -1);  // cut short
-    EXPECT_EQ(plat::music::MidiLengthMs(Join({"RIFF", U32(4), "RMID"})), -1);
+    EXPECT_EQ(plat::common::MidiLengthMs(file), 500 + 1000 + 125);
+    EXPECT_EQ(plat::common::MidiLengthMs(Join({"MThd", B32(6), B16(0), B16(1)})), -1);  // cut short
+    EXPECT_EQ(plat::common::MidiLengthMs(Join({"RIFF", U32(4), "RMID"})), -1);
 }
 
 }  // namespace

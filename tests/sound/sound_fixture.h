@@ -14,8 +14,8 @@
 
 #include "app/globals.h"
 #include "app/vel_win.h"
-#include "platform/display_control.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/display_control.h"
+#include "platform/testing/headless.h"
 #include "platform/window.h"
 
 namespace soundtest {

@@ -1,5 +1,5 @@
 // Which soundfont the MIDI player is given.
-#include "platform/music.h"
+#include "platform/common/soundfont.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace {
@@ -23,36 +23,36 @@ protected:
 };
 
 TEST_F(SoundFontTest, TheFirstCandidateThatExistsIsTaken) {
-    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), "");
+    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), "");
     Make(2);
-    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), paths[2]);
+    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), paths[2]);
     Make(1);
-    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), paths[1]);
+    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), paths[1]);
     Make(0);
-    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), paths[0]);
+    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), paths[0]);
 }
 
 TEST_F(SoundFontTest, AFolderOfTheNameIsNoSoundFont) {
     fs::create_directories(paths[0]);
     Make(1);
-    EXPECT_EQ(plat::music::FindSoundFont("", nullptr, paths), paths[1]);
+    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), paths[1]);
 }
 
 TEST_F(SoundFontTest, TheEnvironmentVariableComesFirstWhenSet) {
     Make(0);
-    EXPECT_EQ(plat::music::FindSoundFont("", "/opt/my.sf2", paths), "/opt/my.sf2");
-    EXPECT_EQ(plat::music::FindSoundFont("", "", paths), paths[0]);
+    EXPECT_EQ(plat::common::FindSoundFont("", "/opt/my.sf2", paths), "/opt/my.sf2");
+    EXPECT_EQ(plat::common::FindSoundFont("", "", paths), paths[0]);
 }
 
 TEST_F(SoundFontTest, ThePlayersChoiceComesFirstWhenItExists) {
     Make(1);
-    EXPECT_EQ(plat::music::FindSoundFont(paths[1], "/opt/my.sf2", paths), paths[1]);
-    EXPECT_EQ(plat::music::FindSoundFont(paths[0], "/opt/my.sf2", paths), "/opt/my.sf2");  // not there
-    EXPECT_EQ(plat::music::FindSoundFont(paths[0], nullptr, paths), paths[1]);
+    EXPECT_EQ(plat::common::FindSoundFont(paths[1], "/opt/my.sf2", paths), paths[1]);
+    EXPECT_EQ(plat::common::FindSoundFont(paths[0], "/opt/my.sf2", paths), "/opt/my.sf2");  // not there
+    EXPECT_EQ(plat::common::FindSoundFont(paths[0], nullptr, paths), paths[1]);
 }
 
 TEST(SystemSoundFontTest, TheUsualPlacesInOrder) {
-    EXPECT_EQ(plat::music::SystemSoundFonts(),
+    EXPECT_EQ(plat::common::SystemSoundFonts(),
               (std::vector<std::string>{"/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2",
                                         "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}));
 }

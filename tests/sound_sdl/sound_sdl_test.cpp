@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/soundfont.h"
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "sound/vel_sound.h"
@@ -131,7 +132,7 @@ double Energy(const std::vector<std::int16_t>& s, double fromSeconds, double toS
 }
 
 TEST_F(DiskAudioTest, TheMusicPlaysStopsWhereItIsAndGoesOn) {
-    if (plat::music::FindSoundFont("", std::getenv("SDL_SOUNDFONTS"), plat::music::SystemSoundFonts()).empty())
+    if (plat::common::FindSoundFont("", std::getenv("SDL_SOUNDFONTS"), plat::common::SystemSoundFonts()).empty())
         GTEST_SKIP() << "no General MIDI soundfont on this system";
     const std::string file = std::string(TYVOK_DATA_DIR) + "/TYVOK01.MID";
     auto send = [](const std::string& c) { return plat::mciSendString(c.c_str(), nullptr, 0, nullptr) == 0; };

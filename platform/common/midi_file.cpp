@@ -1,11 +1,11 @@
 // Standard MIDI files: the header test, and the playing time from the tempo map.
+#include "platform/common/midi_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
 
-#include "platform/music.h"
-
-namespace plat::music {
+namespace plat::common {
 namespace {
 
 constexpr DWORD kDefaultTempo = 500000;  // microseconds per quarter note
@@ -136,4 +136,4 @@ long long MidiLengthMs(const std::vector<BYTE>& bytes) {
     return static_cast<long long>(us / 1000.0);
 }
 
-}  // namespace plat::music
+}  // namespace plat::common

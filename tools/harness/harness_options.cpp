@@ -1,4 +1,4 @@
-#include "platform/headless/harness_options.h"
+#include "tools/harness/harness_options.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,10 +1,10 @@
 // Which soundfont the MIDI player gets.
+#include "platform/common/soundfont.h"
+
 #include <filesystem>
 #include <system_error>
 
-#include "platform/music.h"
-
-namespace plat::music {
+namespace plat::common {
 
 namespace {
 
@@ -34,4 +34,4 @@ const std::vector<std::string>& SystemSoundFonts() {
     return paths;
 }
 
-}  // namespace plat::music
+}  // namespace plat::common

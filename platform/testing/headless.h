@@ -12,8 +12,7 @@
 
 #include "platform/types.h"
 
-namespace plat {
-class DirectDrawSurface;
+namespace plat::common {
 struct GamepadState;
 }
 
@@ -108,7 +107,7 @@ bool bWriteFrame(const std::string& file, const std::vector<BYTE>& indices, std:
 // Gamepad (tests): the pads' combined state from now on. The keys it holds
 // enter the key state (the same table SetKey writes), and a key-down message
 // goes out for each key that went down. ResetGamepad forgets the pads.
-void SetGamepad(const plat::GamepadState& state);
+void SetGamepad(const plat::common::GamepadState& state);
 void ResetGamepad();
 
 }  // namespace plat::headless

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "platform/display.h"
 #include "platform/types.h"
 
 namespace plat::control {
@@ -24,5 +25,9 @@ void SetRestoreFails(bool bFails);
 int LiveSurfaces();
 // Restore every knob to its default.
 void ResetDisplay();
+
+// A surface's memory, to be written directly (fixtures). The memory is the
+// surface's own and never const, only its public view is.
+inline BYTE* pPixelsForTest(DirectDrawSurface* pSurface) { return const_cast<BYTE*>(pSurface->pPixels()); }
 
 }  // namespace plat::control

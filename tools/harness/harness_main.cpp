@@ -10,8 +10,8 @@
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "objects/vel_list.h"
-#include "platform/headless/harness_options.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/headless.h"
+#include "tools/harness/harness_options.h"
 
 namespace {
 

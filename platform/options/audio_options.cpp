@@ -1,4 +1,4 @@
-#include "platform/audio_options.h"
+#include "platform/options/audio_options.h"
 
 namespace plat {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace plat {
+namespace plat::common {
 
 // One pad, or several pads combined. Axes as SDL reports them: sticks from
 // -32768 to 32767 (y grows downwards), the trigger from 0 to 32767.
@@ -49,4 +49,4 @@ private:
     std::vector<int> m_held;
 };
 
-}  // namespace plat
+}  // namespace plat::common

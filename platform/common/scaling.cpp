@@ -1,8 +1,8 @@
-#include "platform/scaling.h"
+#include "platform/common/scaling.h"
 
 #include <algorithm>
 
-namespace plat {
+namespace plat::common {
 
 ScaleLayout ComputeScaleLayout(int iOutWidth, int iOutHeight, int iSrcWidth, int iSrcHeight) {
     ScaleLayout layout;
@@ -22,4 +22,4 @@ ScaleLayout ComputeScaleLayout(int iOutWidth, int iOutHeight, int iSrcWidth, int
     return layout;
 }
 
-}  // namespace plat
+}  // namespace plat::common

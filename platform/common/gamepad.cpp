@@ -1,11 +1,11 @@
-#include "platform/gamepad.h"
+#include "platform/common/gamepad.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/window.h"
 
-namespace plat {
+namespace plat::common {
 namespace {
 
 int Furthest(int a, int b) { return std::abs(a) >= std::abs(b) ? a : b; }
@@ -61,4 +61,4 @@ bool GamepadKeys::bHeld(int iVirtKey) const {
     return std::find(m_held.begin(), m_held.end(), iVirtKey) != m_held.end();
 }
 
-}  // namespace plat
+}  // namespace plat::common

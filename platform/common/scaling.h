@@ -6,7 +6,7 @@
 // the edges of the enlarged pixels, so nothing shimmers.
 #pragma once
 
-namespace plat {
+namespace plat::common {
 
 struct ScaleLayout {
     int iFactor = 1;  // nearest-neighbour multiple, at least 1
@@ -18,4 +18,4 @@ struct ScaleLayout {
 
 ScaleLayout ComputeScaleLayout(int iOutWidth, int iOutHeight, int iSrcWidth = 640, int iSrcHeight = 480);
 
-}  // namespace plat
+}  // namespace plat::common

@@ -1,0 +1,80 @@
+# The one definition of the game's libraries and compiler options, included
+# after project() by the main build (CMakeLists.txt), the fuzz build (fuzz/)
+# and the soak build (tests/soak/).
+#
+#   tyvok_platform          the services the game calls, the backend helpers,
+#                           the start-up options and util/
+#   tyvok_game              app/ draw/ han/ objects/ sound/ (without app/main.cpp)
+#   tyvok_backend_headless  the headless backend
+#   tyvok_backend_sdl       the SDL backend (when TYVOK_WITH_SDL)
+#
+# A backend is an OBJECT library: a program links the game and exactly one
+# backend, and the backend's objects are always part of it, whatever the
+# order of the libraries on the link line.
+include_guard(GLOBAL)
+
+get_filename_component(TYVOK_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
+option(TYVOK_WERROR "Treat compiler warnings as errors (the test command sets it)" OFF)
+option(TYVOK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TYVOK_WITH_SDL "Build the SDL backend" ON)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo)
+endif()
+
+add_compile_options(-Wall -Wextra)
+if(TYVOK_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(TYVOK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The folders of each library; the layering test reads the same lists.
+set(TYVOK_PLATFORM_DIRS platform platform/common platform/options)
+set(TYVOK_GAME_DIRS app draw han objects sound)
+set(TYVOK_BACKEND_DIRS platform/headless platform/sdl)
+
+function(tyvok_sources out)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${TYVOK_ROOT}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+if(PROJECT_VERSION)
+  set(TYVOK_VERSION_STRING ${PROJECT_VERSION})
+else()
+  set(TYVOK_VERSION_STRING test)
+endif()
+
+tyvok_sources(platform_sources ${TYVOK_PLATFORM_DIRS})
+add_library(tyvok_platform STATIC ${platform_sources})
+target_include_directories(tyvok_platform PUBLIC ${TYVOK_ROOT})
+
+tyvok_sources(game_sources ${TYVOK_GAME_DIRS})
+list(FILTER game_sources EXCLUDE REGEX "/app/main\\.cpp$")
+add_library(tyvok_game STATIC ${game_sources})
+target_link_libraries(tyvok_game PUBLIC tyvok_platform)
+target_compile_definitions(tyvok_game PUBLIC TYVOK_VERSION="${TYVOK_VERSION_STRING}")
+
+find_package(PNG REQUIRED)
+tyvok_sources(headless_sources platform/headless)
+add_library(tyvok_backend_headless OBJECT ${headless_sources})
+target_link_libraries(tyvok_backend_headless PUBLIC tyvok_platform PNG::PNG)
+
+if(TYVOK_WITH_SDL)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+  tyvok_sources(sdl_sources platform/sdl)
+  add_library(tyvok_backend_sdl OBJECT ${sdl_sources})
+  target_link_libraries(tyvok_backend_sdl PUBLIC tyvok_platform PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
+endif()

@@ -1,0 +1,67 @@
+// The one contract between the shared platform code and a backend (SDL,
+// headless, ...). Exactly one backend is linked into each program; it
+// defines every function of the three sections below. The last section is
+// what the shared code offers the backends in return.
+#pragma once
+
+#include <string>
+
+#include "platform/display.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+
+namespace plat::backend {
+
+// --- Window, input, clock, message box, picture --------------------------
+
+bool OpenWindow(const char* pTitle);
+void ShowWindow();   // the window appears; the first activation follows
+void BeforeDestroy();
+void CloseWindow();
+// Turns waiting native events into messages; with bWait, blocks until at least one.
+void PumpEvents(bool bWait);
+SHORT KeyState(int iVirtKey);
+DWORD Ticks();
+void ShowMessageBox(const char* pText, const char* pCaption);
+bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight);
+void RestoreDisplayMode();
+void Present(const DirectDrawSurface& front);
+void HideCursor();
+void FrameWork();
+
+// --- Sound effects: the device, and one voice per buffer -----------------
+
+// Opens the output device; false when there is none (no driver, or it cannot open).
+bool bOpenSoundDevice();
+void CloseSoundDevice();
+// A voice for a new buffer; null when the backend cannot make one.
+void* pCreateVoice(const WAVEFORMATEX& format, DWORD dwBytes);
+void DestroyVoice(void* pVoice);
+// The buffer's samples were written.
+void UpdateVoice(void* pVoice, const DirectSoundBuffer& buffer);
+// Starts the voice from this byte of the buffer, which restarts it if it plays.
+void StartVoice(void* pVoice, const DirectSoundBuffer& buffer, DWORD dwFromByte, bool bLoop);
+void StopVoice(void* pVoice);
+bool bVoicePlaying(void* pVoice);
+// The game asked the buffer to play (whether or not it was sounding), for the records.
+void NotePlay(const DirectSoundBuffer& buffer);
+
+// --- Music: one MIDI file, played from its start, paused and resumed -----
+
+// The file exists and is a standard MIDI file; false when it cannot be played.
+bool bLoadMusic(const char* pFileName);
+void UnloadMusic();
+bool bPlayMusicFromStart();
+void PauseMusic();
+bool bResumeMusic();
+// The piece has played to its end.
+bool bMusicEnded();
+// Every command with its result, for the records.
+void Record(const std::string& command, bool bResult);
+
+// --- What the shared code offers the backends ----------------------------
+
+// Posts the message a native event stands for.
+void Enqueue(UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace plat::backend
