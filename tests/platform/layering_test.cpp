@@ -1,42 +1,138 @@
-// The game above the platform never sees SDL: only the SDL backend includes it.
+// Who may include what. The game above the platform never sees SDL or the
+// browser's headers: only their backends do. The platform includes nothing
+// of the game. The test controls are reached only by the tests, the harness,
+// the fuzz targets and the benchmarks, and the backend contract and the
+// backends' helpers only by the platform itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-TEST(LayeringTest, OnlyTheSdlBackendIncludesSdl) {
-    namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+// A folder list of cmake/TyvokGame.cmake, as "a,b,c".
+std::vector<std::string> Split(const std::string& list) {
+    std::vector<std::string> out;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(item + "/");
+    return out;
+}
+
+bool bUnder(const std::string& path, const std::string& folder) { return path.rfind(folder, 0) == 0; }
+
+bool bUnderAny(const std::string& path, const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders)
+        if (bUnder(path, folder)) return true;
+    return false;
+}
+
+// The name in "#include <name>" or "#include \"name\"", or "" for any other line.
+std::string IncludedName(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return "";
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return "";
+    at = line.find_first_of("<\"", at + 7);
+    if (at == std::string::npos) return "";
+    const std::size_t end = line.find_first_of(">\"", at + 1);
+    return line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+bool bSdlHeader(std::string name) {
+    if (bUnder(name, "SDL2/")) name = name.substr(5);
+    return bUnder(name, "SDL");
+}
+
+bool bEmscriptenHeader(const std::string& name) { return bUnder(name, "emscripten"); }
+
+struct Include {
+    std::string file;  // relative to the source folder
+    std::string name;
+};
+
+// Every include of every source and header in the repository's code folders.
+std::vector<Include> AllIncludes() {
     const fs::path root = TYVOK_SOURCE_DIR;
-    // "#include <SDL...>", "#include \"SDL2/SDL...\"" and the like.
-    auto bIncludesSdl = [](const std::string& line) {
-        std::size_t at = line.find_first_not_of(" \t");
-        if (at == std::string::npos || line[at] != '#') return false;
-        at = line.find_first_not_of(" \t", at + 1);
-        if (at == std::string::npos || line.compare(at, 7, "include") != 0) return false;
-        at = line.find_first_of("<\"", at + 7);
-        if (at == std::string::npos) return false;
-        std::string name = line.substr(at + 1);
-        if (name.rfind("SDL2/", 0) == 0) name = name.substr(5);
-        return name.rfind("SDL", 0) == 0;
-    };
-    int checked = 0;
-    for (const char* dir : {"app", "draw", "han", "objects", "sound", "platform", "tools", "bench", "tests"}) {
+    std::vector<Include> out;
+    for (const char* dir : {"app", "draw", "han", "objects", "sound", "platform", "util", "tools", "bench", "tests",
+                            "fuzz"}) {
         if (!fs::exists(root / dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".cpp" && ext != ".h") continue;
             const std::string rel = fs::relative(entry.path(), root).generic_string();
-            if (rel.rfind("platform/sdl/", 0) == 0 || rel.rfind("tests/sound_sdl/", 0) == 0) continue;
             std::ifstream f(entry.path());
-            std::string line;
-            while (std::getline(f, line)) EXPECT_FALSE(bIncludesSdl(line)) << rel << ": " << line;
-            ++checked;
+            for (std::string line; std::getline(f, line);) {
+                const std::string name = IncludedName(line);
+                if (!name.empty()) out.push_back(Include{rel, name});
+            }
         }
     }
-    EXPECT_GT(checked, 20);
+    return out;
+}
+
+class LayeringTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_includes = AllIncludes(); }
+    static std::vector<Include> s_includes;
+    const std::vector<std::string> m_gameDirs = Split(TYVOK_GAME_DIRS);
+};
+
+std::vector<Include> LayeringTest::s_includes;
+
+TEST_F(LayeringTest, TheRepositoryIsRead) {
+    EXPECT_GT(s_includes.size(), 100u);
+    EXPECT_FALSE(m_gameDirs.empty());
+}
+
+TEST_F(LayeringTest, OnlyTheSdlBackendIncludesSdl) {
+    for (const Include& i : s_includes) {
+        if (bUnder(i.file, "platform/sdl/") || bUnder(i.file, "tests/sound_sdl/")) continue;
+        EXPECT_FALSE(bSdlHeader(i.name)) << i.file << " includes " << i.name;
+    }
+}
+
+TEST_F(LayeringTest, OnlyTheWebBackendIncludesEmscripten) {
+    for (const Include& i : s_includes) {
+        if (bUnder(i.file, "platform/web/")) continue;
+        EXPECT_FALSE(bEmscriptenHeader(i.name)) << i.file << " includes " << i.name;
+    }
+}
+
+TEST_F(LayeringTest, ThePlatformIncludesNothingOfTheGame) {
+    std::vector<std::string> above = m_gameDirs;
+    above.push_back("tools/");
+    for (const Include& i : s_includes) {
+        if (!bUnder(i.file, "platform/") && !bUnder(i.file, "util/")) continue;
+        EXPECT_FALSE(bUnderAny(i.name, above)) << i.file << " includes " << i.name;
+    }
+}
+
+TEST_F(LayeringTest, OnlyTestsAndTheHarnessReachTheTestControls) {
+    const std::vector<std::string> allowed = {"platform/testing/", "platform/headless/", "tests/", "tools/harness/",
+                                              "fuzz/", "bench/"};
+    for (const Include& i : s_includes) {
+        if (!bUnder(i.name, "platform/testing/") || bUnderAny(i.file, allowed)) continue;
+        // A shared service may define the knobs it is tested with.
+        const bool bServiceImplementation =
+            bUnder(i.file, "platform/") && i.file.find('/', 9) == std::string::npos && i.file.ends_with(".cpp");
+        EXPECT_TRUE(bServiceImplementation) << i.file << " includes " << i.name;
+    }
+}
+
+TEST_F(LayeringTest, TheGameCallsOnlyTheServices) {
+    const std::vector<std::string> inner = {"platform/backend/", "platform/common/", "platform/headless/",
+                                            "platform/sdl/", "platform/web/", "platform/testing/"};
+    for (const Include& i : s_includes) {
+        if (!bUnderAny(i.file, m_gameDirs)) continue;
+        EXPECT_FALSE(bUnderAny(i.name, inner)) << i.file << " includes " << i.name;
+    }
 }
 
 }  // namespace
