@@ -17,5 +17,7 @@ public:
 
 private:
     plat::HWND m_hWnd;
-    POINT m_ptImeStatus;
+    // Original: where the input-method status window was before it was moved
+    // away; kept with the class though nothing here moves it.
+    [[maybe_unused]] POINT m_ptImeStatus;
 };
