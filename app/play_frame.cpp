@@ -43,6 +43,12 @@ void DrawTexts(int iStage) {
 
 }  // namespace
 
+void DrawPlayFrame(int iStage, SHORT sTick) {
+    DrawBackgrounds(iStage, sTick);
+    pVelList->PutSpriteObject();
+    DrawTexts(iStage);
+}
+
 void PlayFrame(int iStage) {
     ++dwStageFrame;
     SHORT& sTick = iStage == 2 ? sScrollTick2 : sScrollTick1;
@@ -52,9 +58,7 @@ void PlayFrame(int iStage) {
     plat::FrameWorkPoint();
     if (bCheckFrameClock()) {
         bDrawingPlayFrame = TRUE;
-        DrawBackgrounds(iStage, sTick);
-        pVelList->PutSpriteObject();
-        DrawTexts(iStage);
+        DrawPlayFrame(iStage, sTick);
         pVelDraw->Flip();
         bDrawingPlayFrame = FALSE;
         WaitFrameClock();

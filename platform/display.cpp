@@ -18,6 +18,7 @@ struct Knobs {
     bool bModeRefused = false;
     int iStillDrawing = 0;
     bool bRestoreFails = false;
+    std::vector<control::BlitRecord>* pBlitLog = nullptr;
 };
 Knobs g_knobs;
 
@@ -110,6 +111,10 @@ HRESULT DirectDrawSurface::BltFast(DWORD dwX, DWORD dwY, DirectDrawSurface* pSrc
     // Port: a keyed copy to the right within the same rows no longer reads the
     // bytes it has just written.
     std::vector<BYTE> row(bKeyed && bSameRows ? static_cast<std::size_t>(w) : 0);
+    if (g_knobs.pBlitLog != nullptr)
+        g_knobs.pBlitLog->push_back(control::BlitRecord{
+            pSrc->m_lPitch, static_cast<std::size_t>(rc.top) * pSrc->m_lPitch + rc.left, m_lPitch,
+            static_cast<std::size_t>(dwY) * m_lPitch + dwX, w, h, bKeyed});
     for (LONG r = 0; r < h; ++r) {
         const LONG sy = bSame && static_cast<LONG>(dwY) > rc.top ? h - 1 - r : r;
         const BYTE* s = pSrc->m_pMemory + static_cast<std::size_t>(rc.top + sy) * pSrc->m_lPitch + rc.left;
@@ -348,6 +353,7 @@ void SetCreateFails(bool bFails) { g_knobs.bCreateFails = bFails; }
 void SetModeRefused(bool bRefused) { g_knobs.bModeRefused = bRefused; }
 void SetStillDrawingFlips(int n) { g_knobs.iStillDrawing = n; }
 void SetRestoreFails(bool bFails) { g_knobs.bRestoreFails = bFails; }
+void SetBlitLog(std::vector<BlitRecord>* pLog) { g_knobs.pBlitLog = pLog; }
 int LiveSurfaces() { return g_iLive; }
 void ResetDisplay() { g_knobs = Knobs{}; }
 }  // namespace control

@@ -31,12 +31,17 @@ void ConvertRow(const BYTE* pSrc, int n, const std::uint32_t* pColours, std::uin
     for (; i < n; ++i) pDst[i] = pColours[pSrc[i]];
 }
 
+void FrameConverter::Convert(const BYTE* pPixels, LONG lPitch, const DirectDrawPalette* pPalette, int iWidth,
+                             int iHeight, std::uint32_t* pDst, int iDstPitch) {
+    const std::uint32_t* colours = pColours(pPalette);
+    for (int y = 0; y < iHeight; ++y)
+        ConvertRow(pPixels + static_cast<std::size_t>(y) * lPitch, iWidth, colours,
+                   pDst + static_cast<std::size_t>(y) * iDstPitch);
+}
+
 void FrameConverter::Convert(const DirectDrawSurface& frame, int iWidth, int iHeight, std::uint32_t* pDst,
                              int iDstPitch) {
-    const std::uint32_t* colours = pColours(frame.pPalette());
-    for (int y = 0; y < iHeight; ++y)
-        ConvertRow(frame.pPixels() + static_cast<std::size_t>(y) * frame.lPitch(), iWidth, colours,
-                   pDst + static_cast<std::size_t>(y) * iDstPitch);
+    Convert(frame.pPixels(), frame.lPitch(), frame.pPalette(), iWidth, iHeight, pDst, iDstPitch);
 }
 
 }  // namespace plat::common

@@ -17,6 +17,9 @@ public:
     // Writes width x height colours, dstPitch colours apart, from the surface's
     // top-left corner; width and height must lie within the surface.
     void Convert(const DirectDrawSurface& frame, int iWidth, int iHeight, std::uint32_t* pDst, int iDstPitch);
+    // The same for rows lPitch bytes apart, through the given palette.
+    void Convert(const BYTE* pPixels, LONG lPitch, const DirectDrawPalette* pPalette, int iWidth, int iHeight,
+                 std::uint32_t* pDst, int iDstPitch);
 
     // How many times the table was made (for the tests).
     int iTablesMade() const { return m_iTablesMade; }

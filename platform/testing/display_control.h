@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/types.h"
@@ -23,6 +24,18 @@ void SetStillDrawingFlips(int n);
 void SetRestoreFails(bool bFails);
 // Number of live surfaces (primary and back buffer included).
 int LiveSurfaces();
+// Every copy BltFast makes from here on, appended to *pLog (null: none):
+// where it read and wrote, so that a benchmark can move the same bytes.
+struct BlitRecord {
+    LONG lSrcPitch;
+    std::size_t srcOffset;  // of the rectangle's first byte in its surface
+    LONG lDstPitch;
+    std::size_t dstOffset;
+    LONG lWidth;
+    LONG lHeight;
+    bool bKeyed;
+};
+void SetBlitLog(std::vector<BlitRecord>* pLog);
 // Restore every knob to its default.
 void ResetDisplay();
 
