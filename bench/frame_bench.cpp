@@ -27,8 +27,8 @@
 #include "draw/vel_draw.h"
 #include "objects/vel_list.h"
 #include "platform/common/frame_convert.h"
-#include "platform/display_control.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/display_control.h"
+#include "platform/testing/headless.h"
 #include "sound/vel_sound.h"
 
 namespace {
