@@ -65,8 +65,6 @@ public:
                      DWORD dwClipHeight);
 
     BYTE byGetColor() const { return m_byColor; }
-    WORD wGetEffect() const { return m_wEffect; }
-    BOOL bIsKS() const { return m_bKS; }
 
 private:
     void PutGlyph(BYTE* pMemory, WORD wX, WORD wY, LONG lPitch, const BYTE* pGlyph, int iRowBytes,
