@@ -22,7 +22,7 @@ struct Pads {
     common::GamepadKeys keys;
 };
 
-Pads g;
+Pads g_pads;
 
 common::GamepadState ReadNow(SDL_GameController* p) {
     common::GamepadState s;
@@ -64,8 +64,8 @@ void SetAxis(common::GamepadState& s, Uint8 axis, int value) {
 // The pads together onto the keys; a key-down message for each key that went down.
 bool bApply() {
     common::GamepadState all;
-    for (const auto& [id, pad] : g.open) all = common::CombineGamepads(all, pad.state);
-    const std::vector<int> pressed = g.keys.Update(all);
+    for (const auto& [id, pad] : g_pads.open) all = common::CombineGamepads(all, pad.state);
+    const std::vector<int> pressed = g_pads.keys.Update(all);
     for (int vk : pressed) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
     return !pressed.empty();
 }
@@ -73,41 +73,41 @@ bool bApply() {
 void Add(int iDevice) {
     if (SDL_IsGameController(iDevice) != SDL_TRUE) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(iDevice);
-    if (g.open.count(id) != 0) return;
+    if (g_pads.open.count(id) != 0) return;
     SDL_GameController* p = SDL_GameControllerOpen(iDevice);
     if (p == nullptr) return;
-    g.open[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p))] = Pad{p, ReadNow(p)};
+    g_pads.open[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p))] = Pad{p, ReadNow(p)};
 }
 
 void Remove(SDL_JoystickID id) {
-    auto it = g.open.find(id);
-    if (it == g.open.end()) return;
+    auto it = g_pads.open.find(id);
+    if (it == g_pads.open.end()) return;
     SDL_GameControllerClose(it->second.pController);
-    g.open.erase(it);
+    g_pads.open.erase(it);
 }
 
 }  // namespace
 
 void OpenGamepads() {
     // Without a controller subsystem the game is played on the keyboard alone.
-    g.bStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    g_pads.bStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 bool bGamepadEvent(const SDL_Event& e) {
-    if (!g.bStarted) return false;
+    if (!g_pads.bStarted) return false;
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: Add(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: Remove(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-        auto it = g.open.find(e.cbutton.which);
-        if (it == g.open.end()) return false;
+        auto it = g_pads.open.find(e.cbutton.which);
+        if (it == g_pads.open.end()) return false;
         SetButton(it->second.state, e.cbutton.button, e.cbutton.state == SDL_PRESSED);
         break;
     }
     case SDL_CONTROLLERAXISMOTION: {
-        auto it = g.open.find(e.caxis.which);
-        if (it == g.open.end()) return false;
+        auto it = g_pads.open.find(e.caxis.which);
+        if (it == g_pads.open.end()) return false;
         SetAxis(it->second.state, e.caxis.axis, e.caxis.value);
         break;
     }
@@ -117,23 +117,23 @@ bool bGamepadEvent(const SDL_Event& e) {
 }
 
 void RefreshGamepads() {
-    for (auto& [id, pad] : g.open) pad.state = ReadNow(pad.pController);
+    for (auto& [id, pad] : g_pads.open) pad.state = ReadNow(pad.pController);
     bApply();
 }
 
 void ReleaseGamepads() {
-    for (auto& [id, pad] : g.open) pad.state = common::GamepadState{};
+    for (auto& [id, pad] : g_pads.open) pad.state = common::GamepadState{};
     bApply();
 }
 
-bool bGamepadHeld(int iVirtKey) { return g.keys.bHeld(iVirtKey); }
+bool bGamepadHeld(int iVirtKey) { return g_pads.keys.bHeld(iVirtKey); }
 
 void CloseGamepads() {
-    for (auto& [id, pad] : g.open) SDL_GameControllerClose(pad.pController);
-    g.open.clear();
-    g.keys.Reset();
-    if (g.bStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    g.bStarted = false;
+    for (auto& [id, pad] : g_pads.open) SDL_GameControllerClose(pad.pController);
+    g_pads.open.clear();
+    g_pads.keys.Reset();
+    if (g_pads.bStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    g_pads.bStarted = false;
 }
 
 }  // namespace plat::sdl

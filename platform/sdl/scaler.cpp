@@ -27,7 +27,7 @@ struct Picture {
     common::FrameConverter converter;
 };
 
-Picture g;
+Picture g_picture;
 
 void DestroyTexture(SDL_Texture*& p) {
     if (p != nullptr) SDL_DestroyTexture(p);
@@ -35,91 +35,91 @@ void DestroyTexture(SDL_Texture*& p) {
 }
 
 bool bMakeFrameTexture() {
-    DestroyTexture(g.pFrame);
-    DestroyTexture(g.pScaled);
-    g.iScaledFactor = 0;
-    g.pFrame = SDL_CreateTexture(g.pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g.iWidth,
-                                 g.iHeight);
-    if (g.pFrame == nullptr) return false;
-    SDL_SetTextureScaleMode(g.pFrame, SDL_ScaleModeNearest);
-    SDL_UpdateTexture(g.pFrame, nullptr, g.pixels.data(), g.iWidth * 4);
+    DestroyTexture(g_picture.pFrame);
+    DestroyTexture(g_picture.pScaled);
+    g_picture.iScaledFactor = 0;
+    g_picture.pFrame = SDL_CreateTexture(g_picture.pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g_picture.iWidth,
+                                 g_picture.iHeight);
+    if (g_picture.pFrame == nullptr) return false;
+    SDL_SetTextureScaleMode(g_picture.pFrame, SDL_ScaleModeNearest);
+    SDL_UpdateTexture(g_picture.pFrame, nullptr, g_picture.pixels.data(), g_picture.iWidth * 4);
     return true;
 }
 
 SDL_Texture* pScaledTexture(int factor) {
-    if (g.pScaled != nullptr && g.iScaledFactor == factor) return g.pScaled;
-    DestroyTexture(g.pScaled);
-    g.pScaled = SDL_CreateTexture(g.pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, g.iWidth * factor,
-                                  g.iHeight * factor);
-    g.iScaledFactor = g.pScaled != nullptr ? factor : 0;
-    if (g.pScaled != nullptr) SDL_SetTextureScaleMode(g.pScaled, SDL_ScaleModeLinear);
-    return g.pScaled;
+    if (g_picture.pScaled != nullptr && g_picture.iScaledFactor == factor) return g_picture.pScaled;
+    DestroyTexture(g_picture.pScaled);
+    g_picture.pScaled = SDL_CreateTexture(g_picture.pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, g_picture.iWidth * factor,
+                                  g_picture.iHeight * factor);
+    g_picture.iScaledFactor = g_picture.pScaled != nullptr ? factor : 0;
+    if (g_picture.pScaled != nullptr) SDL_SetTextureScaleMode(g_picture.pScaled, SDL_ScaleModeLinear);
+    return g_picture.pScaled;
 }
 
 void Draw() {
-    if (g.pRenderer == nullptr) return;
-    if (g.bReset) {
-        g.bReset = false;
+    if (g_picture.pRenderer == nullptr) return;
+    if (g_picture.bReset) {
+        g_picture.bReset = false;
         if (!bMakeFrameTexture()) return;
     }
-    if (g.pFrame == nullptr) return;
+    if (g_picture.pFrame == nullptr) return;
     int outW = 0, outH = 0;
-    if (SDL_GetRendererOutputSize(g.pRenderer, &outW, &outH) != 0) return;
-    const common::ScaleLayout layout = common::ComputeScaleLayout(outW, outH, g.iWidth, g.iHeight);
+    if (SDL_GetRendererOutputSize(g_picture.pRenderer, &outW, &outH) != 0) return;
+    const common::ScaleLayout layout = common::ComputeScaleLayout(outW, outH, g_picture.iWidth, g_picture.iHeight);
     const SDL_Rect dst{layout.iX, layout.iY, layout.iWidth, layout.iHeight};
-    const bool bWhole = layout.iWidth == g.iWidth * layout.iFactor && layout.iHeight == g.iHeight * layout.iFactor;
+    const bool bWhole = layout.iWidth == g_picture.iWidth * layout.iFactor && layout.iHeight == g_picture.iHeight * layout.iFactor;
 
     SDL_Texture* pScaled = nullptr;
-    if (!bWhole && g.bTargets && (pScaled = pScaledTexture(layout.iFactor)) != nullptr) {
-        SDL_SetRenderTarget(g.pRenderer, pScaled);
-        SDL_RenderCopy(g.pRenderer, g.pFrame, nullptr, nullptr);
-        SDL_SetRenderTarget(g.pRenderer, nullptr);
+    if (!bWhole && g_picture.bTargets && (pScaled = pScaledTexture(layout.iFactor)) != nullptr) {
+        SDL_SetRenderTarget(g_picture.pRenderer, pScaled);
+        SDL_RenderCopy(g_picture.pRenderer, g_picture.pFrame, nullptr, nullptr);
+        SDL_SetRenderTarget(g_picture.pRenderer, nullptr);
     }
-    SDL_SetRenderDrawColor(g.pRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(g.pRenderer);
+    SDL_SetRenderDrawColor(g_picture.pRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_picture.pRenderer);
     if (pScaled != nullptr) {
-        SDL_RenderCopy(g.pRenderer, pScaled, nullptr, &dst);
+        SDL_RenderCopy(g_picture.pRenderer, pScaled, nullptr, &dst);
     } else {
         // A whole multiple needs no smoothing; without target textures it is the best there is.
-        SDL_SetTextureScaleMode(g.pFrame, bWhole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_RenderCopy(g.pRenderer, g.pFrame, nullptr, &dst);
-        SDL_SetTextureScaleMode(g.pFrame, SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(g_picture.pFrame, bWhole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(g_picture.pRenderer, g_picture.pFrame, nullptr, &dst);
+        SDL_SetTextureScaleMode(g_picture.pFrame, SDL_ScaleModeNearest);
     }
-    SDL_RenderPresent(g.pRenderer);
+    SDL_RenderPresent(g_picture.pRenderer);
 }
 
 }  // namespace
 
 bool bOpenPicture(int iWidth, int iHeight) {
-    g.iWidth = iWidth;
-    g.iHeight = iHeight;
-    if (g.pRenderer == nullptr) g.pRenderer = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_ACCELERATED);
-    if (g.pRenderer == nullptr) g.pRenderer = SDL_CreateRenderer(pWindow(), -1, 0);
-    if (g.pRenderer == nullptr) return false;
-    g.bTargets = SDL_RenderTargetSupported(g.pRenderer) == SDL_TRUE;
-    g.pixels.assign(static_cast<std::size_t>(g.iWidth) * g.iHeight, 0xFF000000u);
+    g_picture.iWidth = iWidth;
+    g_picture.iHeight = iHeight;
+    if (g_picture.pRenderer == nullptr) g_picture.pRenderer = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_ACCELERATED);
+    if (g_picture.pRenderer == nullptr) g_picture.pRenderer = SDL_CreateRenderer(pWindow(), -1, 0);
+    if (g_picture.pRenderer == nullptr) return false;
+    g_picture.bTargets = SDL_RenderTargetSupported(g_picture.pRenderer) == SDL_TRUE;
+    g_picture.pixels.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0xFF000000u);
     return bMakeFrameTexture();
 }
 
 void ShowFrame(const DirectDrawSurface& front) {
-    if (g.pRenderer == nullptr || g.pFrame == nullptr) return;
-    const int w = std::min<int>(g.iWidth, static_cast<int>(front.dwWidth()));
-    const int h = std::min<int>(g.iHeight, static_cast<int>(front.dwHeight()));
-    g.converter.Convert(front, w, h, g.pixels.data(), g.iWidth);
-    SDL_UpdateTexture(g.pFrame, nullptr, g.pixels.data(), g.iWidth * 4);
+    if (g_picture.pRenderer == nullptr || g_picture.pFrame == nullptr) return;
+    const int w = std::min<int>(g_picture.iWidth, static_cast<int>(front.dwWidth()));
+    const int h = std::min<int>(g_picture.iHeight, static_cast<int>(front.dwHeight()));
+    g_picture.converter.Convert(front, w, h, g_picture.pixels.data(), g_picture.iWidth);
+    SDL_UpdateTexture(g_picture.pFrame, nullptr, g_picture.pixels.data(), g_picture.iWidth * 4);
     Draw();
 }
 
 void Redraw() { Draw(); }
 
-void DeviceReset() { g.bReset = true; }
+void DeviceReset() { g_picture.bReset = true; }
 
 void ClosePicture() {
-    DestroyTexture(g.pScaled);
-    DestroyTexture(g.pFrame);
-    if (g.pRenderer != nullptr) SDL_DestroyRenderer(g.pRenderer);
-    g.pRenderer = nullptr;
-    g.iScaledFactor = 0;
+    DestroyTexture(g_picture.pScaled);
+    DestroyTexture(g_picture.pFrame);
+    if (g_picture.pRenderer != nullptr) SDL_DestroyRenderer(g_picture.pRenderer);
+    g_picture.pRenderer = nullptr;
+    g_picture.iScaledFactor = 0;
 }
 
 }  // namespace plat::sdl

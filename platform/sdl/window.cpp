@@ -31,7 +31,7 @@ struct WindowState {
     bool swallowed[SDL_NUM_SCANCODES] = {};
 };
 
-WindowState g;
+WindowState g_window;
 
 int VirtualKeyOf(SDL_Keycode key) {
     switch (key) {
@@ -53,17 +53,17 @@ int VirtualKeyOf(SDL_Keycode key) {
     }
 }
 
-bool bFullscreen() { return g.pWindow != nullptr && (SDL_GetWindowFlags(g.pWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool bFullscreen() { return g_window.pWindow != nullptr && (SDL_GetWindowFlags(g_window.pWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SetFullscreen(bool bFull) {
-    if (g.pWindow == nullptr) return;
-    SDL_SetWindowFullscreen(g.pWindow, bFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_SetWindowKeyboardGrab(g.pWindow, bFullscreen() ? SDL_TRUE : SDL_FALSE);
+    if (g_window.pWindow == nullptr) return;
+    SDL_SetWindowFullscreen(g_window.pWindow, bFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowKeyboardGrab(g_window.pWindow, bFullscreen() ? SDL_TRUE : SDL_FALSE);
 }
 
 void SetActive(bool bActive) {
-    if (bActive == g.bActive) return;
-    g.bActive = bActive;
+    if (bActive == g_window.bActive) return;
+    g_window.bActive = bActive;
     backend::Enqueue(WM_ACTIVATEAPP, bActive ? TRUE : FALSE, 0);
 }
 
@@ -89,7 +89,7 @@ bool bTranslate(const SDL_Event& e) {
             SetActive(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            for (bool& k : g.keys) k = false;
+            for (bool& k : g_window.keys) k = false;
             sdl::ReleaseGamepads();
             SetActive(false);
             break;
@@ -105,17 +105,17 @@ bool bTranslate(const SDL_Event& e) {
         const bool bEnter = e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER;
         if (bEnter && (e.key.keysym.mod & KMOD_ALT) != 0) {
             if (e.key.repeat == 0) SetFullscreen(!bFullscreen());
-            g.swallowed[sc] = true;
+            g_window.swallowed[sc] = true;
             return false;
         }
-        if (g.swallowed[sc]) return false;
-        g.keys[sc] = true;
+        if (g_window.swallowed[sc]) return false;
+        g_window.keys[sc] = true;
         backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(VirtualKeyOf(e.key.keysym.sym)), 0);
         return true;
     }
     case SDL_KEYUP:
-        g.keys[e.key.keysym.scancode] = false;
-        g.swallowed[e.key.keysym.scancode] = false;
+        g_window.keys[e.key.keysym.scancode] = false;
+        g_window.swallowed[e.key.keysym.scancode] = false;
         return false;
     case SDL_RENDER_TARGETS_RESET:
         return false;
@@ -130,7 +130,7 @@ bool bTranslate(const SDL_Event& e) {
 }
 
 bool bHeld(SDL_Scancode a, SDL_Scancode b = SDL_SCANCODE_UNKNOWN) {
-    return g.keys[a] || (b != SDL_SCANCODE_UNKNOWN && g.keys[b]);
+    return g_window.keys[a] || (b != SDL_SCANCODE_UNKNOWN && g_window.keys[b]);
 }
 
 bool bKeyboardHeld(int iVirtKey) {
@@ -199,9 +199,9 @@ bool bStartVideo(std::string& reason) {
 
 }  // namespace
 
-void SetVideoOptions(const VideoOptions& options) { g.options = options; }
+void SetVideoOptions(const VideoOptions& options) { g_window.options = options; }
 
-SDL_Window* sdl::pWindow() { return g.pWindow; }
+SDL_Window* sdl::pWindow() { return g_window.pWindow; }
 
 namespace backend {
 
@@ -218,36 +218,34 @@ bool OpenWindow(const char* pTitle) {
         return false;
     }
     sdl::OpenGamepads();
-    const int scale = FittingScale(g.options.iScale > 0 ? g.options.iScale : 1);
+    const int scale = FittingScale(g_window.options.iScale > 0 ? g_window.options.iScale : 1);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!g.options.bWindowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    g.pWindow = SDL_CreateWindow(pTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+    if (!g_window.options.bWindowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    g_window.pWindow = SDL_CreateWindow(pTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
                                  flags);
-    if (g.pWindow == nullptr) {
+    if (g_window.pWindow == nullptr) {
         std::fprintf(stderr, "tyvok: cannot open the window: %s\n", SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(g.pWindow, 320, 240);
-    SDL_SetWindowKeyboardGrab(g.pWindow, bFullscreen() ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowMinimumSize(g_window.pWindow, 320, 240);
+    SDL_SetWindowKeyboardGrab(g_window.pWindow, bFullscreen() ? SDL_TRUE : SDL_FALSE);
     // No text input: the game reads keys, and no input-method window should appear.
     SDL_StopTextInput();
     return true;
 }
 
 void ShowWindow() {
-    SDL_ShowWindow(g.pWindow);
-    SDL_RaiseWindow(g.pWindow);
+    SDL_ShowWindow(g_window.pWindow);
+    SDL_RaiseWindow(g_window.pWindow);
     SDL_ShowCursor(SDL_DISABLE);
-    g.bActive = true;  // the game is told so by the window's first activation
+    g_window.bActive = true;  // the game is told so by the window's first activation
 }
-
-void BeforeDestroy() {}
 
 void CloseWindow() {
     sdl::ClosePicture();
     sdl::CloseGamepads();
-    if (g.pWindow != nullptr) SDL_DestroyWindow(g.pWindow);
-    g.pWindow = nullptr;
+    if (g_window.pWindow != nullptr) SDL_DestroyWindow(g_window.pWindow);
+    g_window.pWindow = nullptr;
 }
 
 void PumpEvents(bool bWait) {
@@ -268,11 +266,11 @@ void ShowMessageBox(const char* pText, const char* pCaption) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_getenv("TYVOK_NO_MESSAGE_BOX") != nullptr) return;
     // A fullscreen window would hide the box.
     SetFullscreen(false);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pCaption, pText, g.pWindow);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pCaption, pText, g_window.pWindow);
 }
 
 bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight) {
-    if (g.pWindow == nullptr) return false;
+    if (g_window.pWindow == nullptr) return false;
     return sdl::bOpenPicture(static_cast<int>(dwWidth), static_cast<int>(dwHeight));
 }
 
@@ -281,8 +279,6 @@ void RestoreDisplayMode() {}
 void Present(const DirectDrawSurface& front) { sdl::ShowFrame(front); }
 
 void HideCursor() { SDL_ShowCursor(SDL_DISABLE); }
-
-void FrameWork() {}
 
 }  // namespace backend
 }  // namespace plat
