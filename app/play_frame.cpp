@@ -55,7 +55,6 @@ void PlayFrame(int iStage) {
     sTick = static_cast<SHORT>(static_cast<WORD>(sTick) + 1);  // wraps from 32767 to -32768
     pVelList->ProcessObject();
     pVelList->ProcessScript();
-    plat::FrameWorkPoint();
     if (bCheckFrameClock()) {
         bDrawingPlayFrame = TRUE;
         DrawPlayFrame(iStage, sTick);

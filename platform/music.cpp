@@ -8,6 +8,7 @@
 #include "platform/backend/backend.h"
 #include "platform/common/midi_file.h"
 #include "platform/testing/music_control.h"
+#include "platform/testing/observer.h"
 
 namespace plat {
 namespace {
@@ -137,7 +138,7 @@ MCIERROR mciSendString(const char* pCommand, char* pReturn, UINT uReturnLength, 
     if (pReturn != nullptr && uReturnLength > 0) pReturn[0] = '\0';
     const std::string command = pCommand != nullptr ? pCommand : "";
     const MCIERROR err = Interpret(Words(command));
-    backend::Record(command, err == MCIERR_NOERROR);
+    control::NoteMusicCommand(command, err == MCIERR_NOERROR);
     return err;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/backend/backend.h"
+#include "platform/testing/observer.h"
 
 namespace plat {
 namespace {
@@ -73,7 +74,7 @@ HRESULT DirectSoundBuffer::Unlock(void* pPart1, DWORD dwBytes1, void* pPart2, DW
 HRESULT DirectSoundBuffer::Play(DWORD dwReserved, DWORD dwPriority, DWORD dwFlags) {
     if (dwReserved != 0 || dwPriority != 0) return DSERR_INVALIDPARAM;
     if (m_bLost) return DSERR_BUFFERLOST;
-    backend::NotePlay(*this);
+    control::NoteEffectPlayed(*this);
     const bool bLoop = (dwFlags & DSBPLAY_LOOPING) != 0;
     // A buffer that sounds already goes on from where it is.
     if (bPlaying()) return DS_OK;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/testing/observer.h"
 
 namespace plat {
 
@@ -65,7 +66,7 @@ void ShowGameWindow(HWND hWnd) {
 
 BOOL DestroyWindow(HWND hWnd) {
     if (hWnd != &g_window || !g_window.bAlive) return FALSE;
-    backend::BeforeDestroy();
+    control::NoteWindowDestroying();
     g_window.pProc(hWnd, WM_DESTROY, 0, 0);
     g_window.bAlive = false;
     // Messages still waiting for the window go with it; a posted quit stays.
@@ -155,7 +156,5 @@ int MessageBox(HWND hWnd, const char* pText, const char* pCaption, UINT uType) {
     backend::ShowMessageBox(text, caption);
     return 1;
 }
-
-void FrameWorkPoint() { backend::FrameWork(); }
 
 }  // namespace plat

@@ -68,8 +68,4 @@ DWORD timeGetTime();
 inline constexpr UINT MB_OK = 0;
 int MessageBox(HWND hWnd, const char* pText, const char* pCaption, UINT uType);
 
-// The point between a play frame's update and its clock check. Nothing happens
-// here in the real game; the harness charges simulated work to it.
-void FrameWorkPoint();
-
 }  // namespace plat

@@ -4,8 +4,6 @@
 // what the shared code offers the backends in return.
 #pragma once
 
-#include <string>
-
 #include "platform/display.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -16,7 +14,6 @@ namespace plat::backend {
 
 bool OpenWindow(const char* pTitle);
 void ShowWindow();   // the window appears; the first activation follows
-void BeforeDestroy();
 void CloseWindow();
 // Turns waiting native events into messages; with bWait, blocks until at least one.
 void PumpEvents(bool bWait);
@@ -27,7 +24,6 @@ bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight);
 void RestoreDisplayMode();
 void Present(const DirectDrawSurface& front);
 void HideCursor();
-void FrameWork();
 
 // --- Sound effects: the device, and one voice per buffer -----------------
 
@@ -43,8 +39,6 @@ void UpdateVoice(void* pVoice, const DirectSoundBuffer& buffer);
 void StartVoice(void* pVoice, const DirectSoundBuffer& buffer, DWORD dwFromByte, bool bLoop);
 void StopVoice(void* pVoice);
 bool bVoicePlaying(void* pVoice);
-// The game asked the buffer to play (whether or not it was sounding), for the records.
-void NotePlay(const DirectSoundBuffer& buffer);
 
 // --- Music: one MIDI file, played from its start, paused and resumed -----
 
@@ -56,8 +50,6 @@ void PauseMusic();
 bool bResumeMusic();
 // The piece has played to its end.
 bool bMusicEnded();
-// Every command with its result, for the records.
-void Record(const std::string& command, bool bResult);
 
 // --- What the shared code offers the backends ----------------------------
 

@@ -2,12 +2,15 @@
 // fixed steps, scripted events, frames kept in memory.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/backend/backend.h"
 #include "platform/display.h"
 #include "platform/headless/script_queue.h"
 #include "platform/testing/headless.h"
+#include "platform/testing/observer.h"
 
 namespace plat::headless {
 namespace {
@@ -24,75 +27,47 @@ struct State {
     bool bWindow = false;
     bool bClosePosted = false;
     End end = End::Running;
-    std::vector<BYTE> screen;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    BYTE palette[256][3] = {};
+    ShownFrame screen;
     int shown = 0;
-    std::vector<bool> shotDone;
-    std::vector<std::uint64_t> rangeNext;  // next frame number a range shot writes
+    std::uint64_t chargedUpdate = 0;  // the update count the work was last charged for
     std::vector<Report> reports;
     std::vector<MusicCommand> music;
     std::map<std::string, int> effects;
 };
 
-State g_state;
+State g_headless;
 
-State& S() { return g_state; }
+std::uint64_t NowMs() { return g_headless.us / 1000; }
 
-std::uint64_t NowMs() { return S().us / 1000; }
+long long PlayFrame() { return g_headless.config.playFrame ? g_headless.config.playFrame() : -1; }
 
-long long PlayFrame() { return S().config.playFrame ? S().config.playFrame() : -1; }
-
-std::string ShotName(const Shot& shot, std::uint64_t frame) {
-    std::string name = shot.file;
-    if (shot.last != shot.at || shot.file.find("%d") != std::string::npos) {
-        const std::size_t at = name.find("%d");
-        if (at != std::string::npos) name.replace(at, 2, std::to_string(frame));
-    }
-    return name;
+void Notify(const std::function<void()>& observer) {
+    if (observer) observer();
 }
 
-void WriteScreen(const std::string& file) {
-    State& s = S();
-    std::vector<BYTE> black;
-    if (s.screen.empty()) black.assign(640u * 480u, 0);
-    const std::vector<BYTE>& pixels = s.screen.empty() ? black : s.screen;
-    const std::uint32_t w = s.screen.empty() ? 640 : s.width;
-    const std::uint32_t h = s.screen.empty() ? 480 : s.height;
-    if (!bWriteFrame(file, pixels, w, h, s.palette))
-        std::fprintf(stderr, "tyvok-headless: cannot write %s\n", file.c_str());
+// The work of a play frame's update is charged once, at the first clock read after it.
+void ChargeWork() {
+    State& s = g_headless;
+    if (s.config.workMs == 0 || !s.config.updateCount) return;
+    const std::uint64_t n = s.config.updateCount();
+    if (n == s.chargedUpdate) return;
+    s.chargedUpdate = n;
+    if (n != 0) s.us += static_cast<std::uint64_t>(s.config.workMs) * 1000;
 }
 
-// Shots due by time get the frame that is on the screen now.
-void TakeTimedShots() {
-    State& s = S();
-    for (std::size_t i = 0; i < s.config.shots.size(); ++i) {
-        const Shot& shot = s.config.shots[i];
-        if (s.shotDone[i] || shot.bAtFrame || shot.at > NowMs()) continue;
-        WriteScreen(shot.file);
-        s.shotDone[i] = true;
-    }
-}
-
-// Shots due by stage frame get the first frame shown once the counter is there.
-void TakeFrameShots() {
-    State& s = S();
-    const long long frame = PlayFrame();
-    if (frame < 0) return;
-    for (std::size_t i = 0; i < s.config.shots.size(); ++i) {
-        const Shot& shot = s.config.shots[i];
-        if (s.shotDone[i] || !shot.bAtFrame) continue;
-        while (s.rangeNext[i] <= shot.last && s.rangeNext[i] <= static_cast<std::uint64_t>(frame)) {
-            WriteScreen(ShotName(shot, s.rangeNext[i]));
-            ++s.rangeNext[i];
-        }
-        if (s.rangeNext[i] > shot.last) s.shotDone[i] = true;
-    }
+// The records of what the shared services were asked to do.
+void WatchServices() {
+    control::Observer observer;
+    observer.windowDestroying = [] { Notify(g_headless.config.onWindowDestroying); };
+    observer.effectPlayed = [](const DirectSoundBuffer& buffer) { ++g_headless.effects[buffer.Label()]; };
+    observer.musicCommand = [](const std::string& command, bool bSucceeded) {
+        g_headless.music.push_back(MusicCommand{command, bSucceeded});
+    };
+    control::SetObserver(std::move(observer));
 }
 
 void Apply(const ScriptEvent& e) {
-    State& s = S();
+    State& s = g_headless;
     switch (e.kind) {
     case ScriptEvent::Kind::Key:
         s.keys[e.iVirtKey & 0xFF] = e.bDown;
@@ -108,12 +83,12 @@ void Apply(const ScriptEvent& e) {
 }
 
 void ApplyDueEvents() {
-    State& s = S();
+    State& s = g_headless;
     for (std::size_t i : s.script.TakeDue(NowMs(), PlayFrame())) Apply(s.script.Event(i));
 }
 
 void CheckEnd() {
-    State& s = S();
+    State& s = g_headless;
     if (s.bClosePosted || !s.bWindow) return;
     End reason = End::Running;
     if (s.config.untilMs && NowMs() >= *s.config.untilMs) reason = End::Until;
@@ -126,7 +101,7 @@ void CheckEnd() {
 
 // The time at which something next happens by itself, when the program waits.
 std::uint64_t NextWakeMs() {
-    State& s = S();
+    State& s = g_headless;
     std::uint64_t next = s.config.boundMs;
     if (s.config.untilMs && *s.config.untilMs < next) next = *s.config.untilMs;
     return s.script.NextTimedMs(next);
@@ -136,42 +111,26 @@ std::uint64_t NextWakeMs() {
 
 void Configure(Config config) {
     ResetSound();
-    State& s = S();
+    State& s = g_headless;
     s = State{};
     s.config = std::move(config);
     s.script = ScriptQueue(s.config.events);
-    s.shotDone.assign(s.config.shots.size(), false);
-    for (const Shot& shot : s.config.shots) s.rangeNext.push_back(shot.at);
+    WatchServices();
 }
 
-const Config& CurrentConfig() { return S().config; }
-End EndReason() { return S().end; }
+const Config& CurrentConfig() { return g_headless.config; }
+End EndReason() { return g_headless.end; }
 std::uint64_t VirtualMs() { return NowMs(); }
-void AdvanceMs(std::uint64_t ms) { S().us += ms * 1000; }
+void AdvanceMs(std::uint64_t ms) { g_headless.us += ms * 1000; }
 
-void FinishShots() {
-    State& s = S();
-    for (std::size_t i = 0; i < s.config.shots.size(); ++i) {
-        if (s.shotDone[i]) continue;
-        const Shot& shot = s.config.shots[i];
-        if (!shot.bAtFrame) {
-            WriteScreen(shot.file);
-        } else {
-            for (std::uint64_t f = s.rangeNext[i]; f <= shot.last; ++f) WriteScreen(ShotName(shot, f));
-        }
-        s.shotDone[i] = true;
-    }
-}
-
-void SetKey(int iVirtKey, bool bDown) { S().keys[iVirtKey & 0xFF] = bDown; }
-const std::vector<BYTE>& ScreenIndices() { return S().screen; }
-std::uint32_t ScreenWidth() { return S().width; }
-std::uint32_t ScreenHeight() { return S().height; }
-bool bWindowOpen() { return S().bWindow; }
-int ShownFrames() { return S().shown; }
-std::vector<Report>& Reports() { return S().reports; }
-std::vector<MusicCommand>& MusicLog() { return S().music; }
-std::map<std::string, int>& EffectCounts() { return S().effects; }
+void SetKey(int iVirtKey, bool bDown) { g_headless.keys[iVirtKey & 0xFF] = bDown; }
+const ShownFrame& Screen() { return g_headless.screen; }
+const std::vector<BYTE>& ScreenIndices() { return g_headless.screen.indices; }
+bool bWindowOpen() { return g_headless.bWindow; }
+int ShownFrames() { return g_headless.shown; }
+std::vector<Report>& Reports() { return g_headless.reports; }
+std::vector<MusicCommand>& MusicLog() { return g_headless.music; }
+std::map<std::string, int>& EffectCounts() { return g_headless.effects; }
 
 }  // namespace plat::headless
 
@@ -181,49 +140,46 @@ using namespace plat::headless;
 
 bool OpenWindow(const char* pTitle) {
     (void)pTitle;
-    S().bWindow = true;
-    S().bClosePosted = false;
+    g_headless.bWindow = true;
+    g_headless.bClosePosted = false;
     return true;
 }
 
 void ShowWindow() {}
 
-void BeforeDestroy() {
-    if (S().config.beforeDestroy) S().config.beforeDestroy();
-}
-
 void CloseWindow() {
-    State& s = S();
+    State& s = g_headless;
     s.bWindow = false;
     if (s.end == End::Running) s.end = End::Quit;
 }
 
 void PumpEvents(bool bWait) {
-    State& s = S();
+    State& s = g_headless;
     s.us += kStepUs;
     ApplyDueEvents();
     CheckEnd();
-    TakeTimedShots();
+    Notify(s.config.onTurn);
     if (!bWait) return;
     // Nothing came: the program sleeps until the next event that comes by time.
     const std::uint64_t wake = NextWakeMs();
     if (wake * 1000 > s.us) s.us = wake * 1000;
     ApplyDueEvents();
     CheckEnd();
-    TakeTimedShots();
+    Notify(s.config.onTurn);
 }
 
 SHORT KeyState(int iVirtKey) {
-    return S().keys[iVirtKey & 0xFF] ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
+    return g_headless.keys[iVirtKey & 0xFF] ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
 }
 
 DWORD Ticks() {
-    State& s = S();
+    State& s = g_headless;
+    ChargeWork();
     s.us += kStepUs;
     return static_cast<DWORD>(s.config.clockStartMs + NowMs());
 }
 
-void ShowMessageBox(const char* pText, const char* pCaption) { S().reports.push_back(Report{pCaption, pText}); }
+void ShowMessageBox(const char* pText, const char* pCaption) { g_headless.reports.push_back(Report{pCaption, pText}); }
 
 bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight) {
     (void)dwWidth;
@@ -234,28 +190,25 @@ bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight) {
 void RestoreDisplayMode() {}
 
 void Present(const DirectDrawSurface& front) {
-    State& s = S();
-    TakeTimedShots();
-    s.width = front.dwWidth();
-    s.height = front.dwHeight();
-    s.screen.resize(static_cast<std::size_t>(s.width) * s.height);
-    for (std::uint32_t y = 0; y < s.height; ++y)
-        std::memcpy(s.screen.data() + static_cast<std::size_t>(y) * s.width,
-                    front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), s.width);
+    ShownFrame& screen = g_headless.screen;
+    Notify(g_headless.config.beforePresent);
+    screen.width = front.dwWidth();
+    screen.height = front.dwHeight();
+    screen.indices.resize(static_cast<std::size_t>(screen.width) * screen.height);
+    for (std::uint32_t y = 0; y < screen.height; ++y)
+        std::memcpy(screen.indices.data() + static_cast<std::size_t>(y) * screen.width,
+                    front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), screen.width);
     if (const DirectDrawPalette* pPal = front.pPalette()) {
         for (int i = 0; i < 256; ++i) {
-            s.palette[i][0] = pPal->Entries()[i].peRed;
-            s.palette[i][1] = pPal->Entries()[i].peGreen;
-            s.palette[i][2] = pPal->Entries()[i].peBlue;
+            screen.palette[i][0] = pPal->Entries()[i].peRed;
+            screen.palette[i][1] = pPal->Entries()[i].peGreen;
+            screen.palette[i][2] = pPal->Entries()[i].peBlue;
         }
     }
-    ++s.shown;
-    TakeFrameShots();
-    if (s.config.onPresent) s.config.onPresent();
+    ++g_headless.shown;
+    Notify(g_headless.config.onPresent);
 }
 
 void HideCursor() {}
-
-void FrameWork() { S().us += static_cast<std::uint64_t>(S().config.workMs) * 1000; }
 
 }  // namespace plat::backend

@@ -76,8 +76,4 @@ bool bResumeMusic() {
 
 bool bMusicEnded() { return g_piece.bPlaying && plat::headless::Position() >= g_piece.lengthMs; }
 
-void Record(const std::string& command, bool bResult) {
-    plat::headless::MusicLog().push_back(plat::headless::MusicCommand{command, bResult});
-}
-
 }  // namespace plat::backend

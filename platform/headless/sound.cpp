@@ -86,6 +86,4 @@ void StopVoice(void* pVoice) { static_cast<Voice*>(pVoice)->bStarted = false; }
 
 bool bVoicePlaying(void* pVoice) { return bSounding(*static_cast<Voice*>(pVoice)); }
 
-void NotePlay(const DirectSoundBuffer& buffer) { ++EffectCounts()[buffer.Label()]; }
-
 }  // namespace plat::backend

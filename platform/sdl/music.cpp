@@ -67,9 +67,4 @@ bool bResumeMusic() {
 
 bool bMusicEnded() { return Mix_PlayingMusic() == 0; }
 
-void Record(const std::string& command, bool bResult) {
-    (void)command;
-    (void)bResult;
-}
-
 }  // namespace plat::backend

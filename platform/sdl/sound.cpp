@@ -99,6 +99,4 @@ void StopVoice(void* pVoice) { Mix_HaltChannel(static_cast<Voice*>(pVoice)->iCha
 
 bool bVoicePlaying(void* pVoice) { return Mix_Playing(static_cast<Voice*>(pVoice)->iChannel) != 0; }
 
-void NotePlay(const DirectSoundBuffer& buffer) { (void)buffer; }
-
 }  // namespace plat::backend

@@ -1,6 +1,6 @@
 // The headless backend's controls and records: a virtual clock, a script of
-// key and window events, frame dumps, and everything the game reported or
-// played, for the harness and the tests.
+// key and window events, the frame on the screen, and everything the game
+// reported or played, for the harness and the tests.
 #pragma once
 
 #include <cstdint>
@@ -27,25 +27,26 @@ struct ScriptEvent {
     bool bDown = false;      // Key: down or up; Activate: 1 or 0
 };
 
-struct Shot {
-    bool bAtFrame = false;
-    std::uint64_t at = 0;       // virtual ms, or the first stage frame
-    std::uint64_t last = 0;     // last stage frame of a range (= at for one frame)
-    std::string file;           // "%d" replaced by the frame number in a range
-};
-
 struct Config {
     std::vector<ScriptEvent> events;
-    std::vector<Shot> shots;
     std::uint32_t clockStartMs = 0;
+    // Every play frame's update costs this much virtual time, charged at the
+    // first clock read after the update (the frame clock's check).
     std::uint32_t workMs = 0;
     std::optional<std::uint64_t> untilMs;
     std::uint64_t boundMs = 30ull * 60 * 1000;
     bool bNoSound = false;
     // The stage frame counter while a stage plays, or -1 elsewhere.
     std::function<long long()> playFrame;
-    // Called when the window is about to be destroyed, and at every flip.
-    std::function<void()> beforeDestroy;
+    // The stage frame counter in any task: when it has moved on (to anything
+    // but 0, which is a stage's start), a play frame's update has run.
+    std::function<std::uint64_t()> updateCount;
+    // Observers: the window is about to be destroyed; a turn of the message
+    // loop has applied its due events; a frame is about to replace the one on
+    // the screen; a frame has been shown.
+    std::function<void()> onWindowDestroying;
+    std::function<void()> onTurn;
+    std::function<void()> beforePresent;
     std::function<void()> onPresent;
 };
 
@@ -68,16 +69,19 @@ const Config& CurrentConfig();
 End EndReason();
 std::uint64_t VirtualMs();
 void AdvanceMs(std::uint64_t ms);
-// Writes the shots still waiting with the last frame shown.
-void FinishShots();
 
 // Key state set directly (tests).
 void SetKey(int iVirtKey, bool bDown);
 
-// The frame on the screen: 640 x 480 indices, or empty before the first flip.
+// The frame on the screen, or empty indices before the first flip.
+struct ShownFrame {
+    std::vector<BYTE> indices;  // width x height, one byte a pixel, row by row
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    BYTE palette[256][3] = {};  // red, green, blue of each index
+};
+const ShownFrame& Screen();
 const std::vector<BYTE>& ScreenIndices();
-std::uint32_t ScreenWidth();
-std::uint32_t ScreenHeight();
 bool bWindowOpen();
 int ShownFrames();
 
@@ -99,10 +103,6 @@ std::uint64_t MusicPositionMs();
 std::uint64_t MusicLengthMs();
 // Closes the music device and forgets the effect starts (Configure calls it).
 void ResetSound();
-
-// Writes indices (one byte a pixel) or a PNG (palette applied), by the name's ending.
-bool bWriteFrame(const std::string& file, const std::vector<BYTE>& indices, std::uint32_t width,
-                 std::uint32_t height, const BYTE (*palette)[3]);
 
 // Gamepad (tests): the pads' combined state from now on. The keys it holds
 // enter the key state (the same table SetKey writes), and a key-down message

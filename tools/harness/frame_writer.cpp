@@ -1,11 +1,12 @@
+#include "tools/harness/frame_writer.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
-#include "platform/testing/headless.h"
-
-namespace plat::headless {
+namespace harness {
 namespace {
 
 struct FileCloser {
@@ -17,8 +18,9 @@ bool bEndsWith(const std::string& s, const char* suffix) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-bool bWritePng(std::FILE* f, const std::vector<BYTE>& indices, std::uint32_t width, std::uint32_t height,
-               const BYTE (*palette)[3]) {
+bool bWritePng(std::FILE* f, const plat::headless::ShownFrame& frame) {
+    const std::uint32_t width = frame.width;
+    const std::uint32_t height = frame.height;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -33,7 +35,7 @@ bool bWritePng(std::FILE* f, const std::vector<BYTE>& indices, std::uint32_t wid
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const BYTE* c = palette[indices[static_cast<std::size_t>(y) * width + x]];
+            const BYTE* c = frame.palette[frame.indices[static_cast<std::size_t>(y) * width + x]];
             row[x * 3] = c[0];
             row[x * 3 + 1] = c[1];
             row[x * 3 + 2] = c[2];
@@ -47,13 +49,12 @@ bool bWritePng(std::FILE* f, const std::vector<BYTE>& indices, std::uint32_t wid
 
 }  // namespace
 
-bool bWriteFrame(const std::string& file, const std::vector<BYTE>& indices, std::uint32_t width,
-                 std::uint32_t height, const BYTE (*palette)[3]) {
+bool bWriteFrame(const std::string& file, const plat::headless::ShownFrame& frame) {
+    const std::size_t bytes = static_cast<std::size_t>(frame.width) * frame.height;
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "wb"));
-    if (!f || indices.size() < static_cast<std::size_t>(width) * height) return false;
-    if (bEndsWith(file, ".png")) return bWritePng(f.get(), indices, width, height, palette);
-    return std::fwrite(indices.data(), 1, static_cast<std::size_t>(width) * height, f.get()) ==
-           static_cast<std::size_t>(width) * height;
+    if (!f || frame.indices.size() < bytes) return false;
+    if (bEndsWith(file, ".png")) return bWritePng(f.get(), frame);
+    return std::fwrite(frame.indices.data(), 1, bytes, f.get()) == bytes;
 }
 
-}  // namespace plat::headless
+}  // namespace harness

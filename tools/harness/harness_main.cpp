@@ -16,6 +16,7 @@
 namespace {
 
 using namespace plat::headless;
+using namespace harness;
 
 struct Snapshot {
     int task = 0;
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Shots are named from where the harness was started, not from the data folder.
-    for (Shot& shot : options->config.shots) shot.file = std::filesystem::absolute(shot.file).string();
+    for (Shot& shot : options->shots) shot.file = std::filesystem::absolute(shot.file).string();
     if (chdir(options->dataDir.c_str()) != 0) {
         std::fprintf(stderr, "tyvok-headless: cannot enter %s\n", options->dataDir.c_str());
         return 2;
@@ -99,15 +100,20 @@ int main(int argc, char** argv) {
     config.playFrame = [] {
         return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
     };
-    config.beforeDestroy = TakeSnapshot;
-    config.onPresent = [] {
+    config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
+    Shots shots(options->shots);
+    config.onWindowDestroying = TakeSnapshot;
+    config.onTurn = [&shots] { shots.TakeTimed(VirtualMs()); };
+    config.beforePresent = [&shots] { shots.TakeTimed(VirtualMs()); };
+    config.onPresent = [&shots, playFrame = config.playFrame] {
+        shots.TakeFramed(playFrame());
         if (pVelList != nullptr) g_peakObjects = std::max(g_peakObjects, pVelList->iCountObjects());
     };
     Configure(config);
 
     const int exitCode = WinMain();
     if (pVelList != nullptr) TakeSnapshot();  // ended without the window's teardown
-    FinishShots();
+    shots.Finish();
 
     std::string out = "{";
     out += "\"exit_code\": " + std::to_string(exitCode);

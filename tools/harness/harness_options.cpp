@@ -7,7 +7,11 @@
 
 #include "platform/window.h"
 
-namespace plat::headless {
+namespace harness {
+
+using namespace plat;
+using plat::headless::ScriptEvent;
+
 namespace {
 
 template <typename T>
@@ -120,7 +124,7 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
                 error = "bad value for " + a + ": " + v;
                 return std::nullopt;
             }
-            o.config.shots.push_back(shot);
+            o.shots.push_back(shot);
         } else if (a == "--no-sound") {
             o.config.bNoSound = true;
         } else if (a == "--work-ms") {
@@ -159,4 +163,4 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
     return o;
 }
 
-}  // namespace plat::headless
+}  // namespace harness

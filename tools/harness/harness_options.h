@@ -6,19 +6,21 @@
 #include <vector>
 
 #include "platform/testing/headless.h"
+#include "tools/harness/shots.h"
 
-namespace plat::headless {
+namespace harness {
 
 struct HarnessOptions {
     std::string dataDir = ".";
     std::string keysFile;
-    Config config;
+    plat::headless::Config config;
+    std::vector<Shot> shots;
     std::optional<int> stage;
 };
 
 // Parses the arguments; on a bad one, returns nothing and sets `error`.
 std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>& args, std::string& error);
 // Parses a key script; on a bad line, returns nothing and sets `error`.
-std::optional<std::vector<ScriptEvent>> ParseKeyScript(const std::string& text, std::string& error);
+std::optional<std::vector<plat::headless::ScriptEvent>> ParseKeyScript(const std::string& text, std::string& error);
 
-}  // namespace plat::headless
+}  // namespace harness
