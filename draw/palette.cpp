@@ -13,15 +13,20 @@ BOOL CVelDraw::bReadPalette(const char* pFileName, BYTE* pBuffer) {
         ErrorMsg(pFileName, "Can't Open Palette !!", FALSE);
         return FALSE;
     }
-    // A short file is not an error: the entries it lacks stay black.
+    // Original: a short file is not an error, and the entries it lacks stay
+    // black; a file that cannot be read is.
     for (std::size_t i = 0; i < kPaletteBytes; ++i) pBuffer[i] = 0;
-    std::fread(pBuffer, 1, kPaletteBytes, pFile);
-    if (std::ferror(pFile)) {
+    const std::size_t n = std::fread(pBuffer, 1, kPaletteBytes, pFile);
+    if (n < kPaletteBytes && std::ferror(pFile)) {
         ErrorMsg(pFileName, "Can't Read Palette !!", FALSE);
         std::fclose(pFile);
         return FALSE;
     }
     std::fclose(pFile);
+    // Port: the short file is named on stderr, so that its black colours are explained.
+    if (n < kPaletteBytes)
+        std::fprintf(stderr, "tyvok: %s holds %zu of the palette's %zu bytes; the colours it lacks are black\n",
+                     pFileName, n, kPaletteBytes);
     return TRUE;
 }
 

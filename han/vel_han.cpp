@@ -73,9 +73,14 @@ void CVelHan::LoadFont(const char* pFontName, signed char cKind) {
     // A kind that does not match the buffer chosen at construction never
     // reads past that buffer.
     if (pBuffer == m_pHanFont && dwSize > m_dwHanFontSize) dwSize = m_dwHanFontSize;
-    // A short file is not reported: what it lacks stays blank.
-    if (pBuffer != nullptr) std::fread(pBuffer, 1, dwSize, pFile);
+    // Original: a short file (or one that cannot be read to its end) is not
+    // reported; what it lacks stays blank.
+    const std::size_t n = pBuffer != nullptr ? std::fread(pBuffer, 1, dwSize, pFile) : dwSize;
     std::fclose(pFile);
+    // Port: it is named on stderr, so that the blank glyphs are explained.
+    if (n < dwSize)
+        std::fprintf(stderr, "tyvok: %s holds %zu of the font's %lu bytes; the glyphs it lacks are blank\n",
+                     pFontName, n, static_cast<unsigned long>(dwSize));
 }
 
 void CVelHan::SetGradient(WORD wType, BOOL bReset) {

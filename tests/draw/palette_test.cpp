@@ -39,15 +39,33 @@ TEST_F(PaletteTest, BytesBecomeEntriesInOrderUnscaled) {
     EXPECT_EQ(pVelDraw->pGetDDSP()->pPalette()->Entries()[1].peBlue, 5);
 }
 
-TEST_F(PaletteTest, AShortFileLeavesTheMissingEntriesBlack) {
+TEST_F(PaletteTest, AShortFileLeavesTheMissingEntriesBlackAndIsNamedOnStderr) {
     Write(std::vector<BYTE>(10, 200));
     StartUp();
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(pVelDraw->bLoadPalette(m_path.c_str()));
+    const std::string err = ::testing::internal::GetCapturedStderr();
     const plat::PALETTEENTRY* e = pVelDraw->pGetPalEntry();
     EXPECT_EQ(e[2].peRed, 200);
     EXPECT_EQ(e[3].peRed, 200);
     EXPECT_EQ(e[3].peGreen, 0);
     EXPECT_EQ(e[255].peBlue, 0);
+    EXPECT_TRUE(plat::headless::Reports().empty()) << "no box: a short palette is no error";
+    EXPECT_EQ(err, "tyvok: " + m_path.string() + " holds 10 of the palette's 768 bytes; the colours it lacks are black\n");
+}
+
+TEST_F(PaletteTest, AFileThatCannotBeReadIsReportedAndLeavesTheEntries) {
+    // A folder opens for reading, but every read fails.
+    std::filesystem::create_directory(m_path);
+    StartUp();
+    const plat::PALETTEENTRY before = pVelDraw->pGetPalEntry()[7];
+    EXPECT_FALSE(pVelDraw->bLoadPalette(m_path.c_str()));
+    ASSERT_EQ(plat::headless::Reports().size(), 1u);
+    EXPECT_EQ(plat::headless::Reports()[0].caption, "Can't Read Palette !!");
+    EXPECT_EQ(plat::headless::Reports()[0].text, m_path.string());
+    EXPECT_EQ(pVelDraw->pGetPalEntry()[7].peRed, before.peRed);
+    plat::MSG m;
+    EXPECT_FALSE(plat::PeekMessage(&m));  // not fatal by itself
 }
 
 TEST_F(PaletteTest, AMissingFileNamesItselfAndLeavesTheEntries) {

@@ -18,9 +18,12 @@ using Bytes = std::vector<BYTE>;
 // One record: the size of what follows the size field, width, height, rows.
 Bytes Record(WORD w, WORD h, const Bytes& rows) {
     const DWORD size = static_cast<DWORD>(rows.size() + 4);
-    Bytes r = {BYTE(size), BYTE(size >> 8), BYTE(size >> 16), BYTE(size >> 24),
-               BYTE(w),    BYTE(w >> 8),    BYTE(h),          BYTE(h >> 8)};
-    r.insert(r.end(), rows.begin(), rows.end());
+    const BYTE head[] = {BYTE(size), BYTE(size >> 8), BYTE(size >> 16), BYTE(size >> 24),
+                         BYTE(w),    BYTE(w >> 8),    BYTE(h),          BYTE(h >> 8)};
+    // Sized once and filled: GCC 12 at -O3 misreads an insert after the head as out of bounds.
+    Bytes r(sizeof head + rows.size());
+    std::copy(std::begin(head), std::end(head), r.begin());
+    std::copy(rows.begin(), rows.end(), r.begin() + sizeof head);
     return r;
 }
 

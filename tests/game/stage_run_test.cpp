@@ -22,7 +22,12 @@ std::string SweepKeys(bool bInvincible, int iLastFrame) {
     bool bRight = true;
     for (int f = 70; f < iLastFrame; f += 100, bRight = !bRight) {
         const std::string key = bRight ? "RIGHT" : "LEFT";
-        keys += "@" + std::to_string(f) + " " + key + " down\n@" + std::to_string(f + 100) + " " + key + " up\n";
+        // Appended piece by piece: GCC 12 at -O3 misreads the chained + as overlapping copies.
+        keys += "@";
+        keys += std::to_string(f);
+        keys += " " + key + " down\n@";
+        keys += std::to_string(f + 100);
+        keys += " " + key + " up\n";
     }
     return keys;
 }

@@ -40,16 +40,33 @@ TEST_F(HanTest, AKSFontCannotOverrunAJamoBuffer) {
     for (int i = 0; i < 32; ++i) EXPECT_EQ(g[i], i < 2 ? 0xFF : 0) << i;
 }
 
-TEST_F(HanTest, AShortFontLeavesTheRestBlank) {
+TEST_F(HanTest, AShortFontLeavesTheRestBlankAndIsNamedOnStderr) {
     std::vector<BYTE> eng = hantest::EngFont();
     eng.resize('B' * 16);  // ends before B
     WriteFile("short.fnt", eng);
     WindowHolder();
+    ::testing::internal::CaptureStderr();
     CVelHan han(Path("ks.fnt").c_str(), Path("short.fnt").c_str(), TRUE);
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(plat::headless::Reports().empty());
+    EXPECT_EQ(err, "tyvok: " + Path("short.fnt") + " holds 1056 of the font's 4096 bytes; the glyphs it lacks are blank\n");
     hantest::PixelBuffer buf(16, 16);
     Print(han, buf, 0, 0, "AB");
     EXPECT_EQ(buf.Count(15), 128);  // A as stored, B blank
+}
+
+TEST_F(HanTest, AFontThatCannotBeReadIsBlank) {
+    // A folder opens for reading, but every read fails.
+    std::filesystem::create_directory(Path("folder.fnt"));
+    WindowHolder();
+    ::testing::internal::CaptureStderr();
+    CVelHan han(Path("folder.fnt").c_str(), Path("eng.fnt").c_str(), TRUE);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(plat::headless::Reports().empty());
+    EXPECT_NE(err.find("folder.fnt holds 0 of the font's 75200 bytes"), std::string::npos) << err;
+    hantest::PixelBuffer buf(16, 16);
+    Print(han, buf, 0, 0, "\xB0\xA1");
+    EXPECT_EQ(buf.Count(15), 0);
 }
 
 }  // namespace

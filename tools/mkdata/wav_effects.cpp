@@ -134,10 +134,15 @@ std::vector<unsigned char> Wav(std::vector<double> samples, double peak) {
         out.push_back(static_cast<unsigned char>(v));
         out.push_back(static_cast<unsigned char>(v >> 8));
     };
+    // Byte by byte: GCC 12 at -O3 misreads an insert into the empty vector as an overflow.
+    auto tag = [&out](const char* p) {
+        for (; *p != '\0'; ++p) out.push_back(static_cast<unsigned char>(*p));
+    };
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    out.reserve(44 + dataBytes);
+    tag("RIFF");
     u32(36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    tag("WAVEfmt ");
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
@@ -145,7 +150,7 @@ std::vector<unsigned char> Wav(std::vector<double> samples, double peak) {
     u32(kRate * 2);
     u16(2);
     u16(16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    tag("data");
     u32(dataBytes);
     for (double s : samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s / max * peak * 32767))));
     return out;
