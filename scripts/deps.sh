@@ -1,11 +1,23 @@
 #!/bin/sh
-# Installs the Debian packages the build, the game and the tests need, when
-# any is missing. Needs root (or sudo) only when something must be installed.
+# Installs the Debian packages that are missing for what is asked:
+#   scripts/deps.sh play   building and playing the game
+#   scripts/deps.sh test   that, and every test (./test.sh)
+# Needs root (or sudo) only when something must be installed.
 set -eu
 
-PACKAGES="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
-libgtest-dev libgmock-dev libbenchmark-dev unifont timgm6mb-soundfont xvfb xauth xdotool
-desktop-file-utils appstream clang libclang-rt-14-dev valgrind"
+PLAY="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
+unifont timgm6mb-soundfont"
+TEST="$PLAY libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream
+clang libclang-rt-14-dev valgrind dpkg-dev"
+
+case "${1:-}" in
+play) PACKAGES=$PLAY ;;
+test) PACKAGES=$TEST ;;
+*)
+    echo "usage: scripts/deps.sh play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $PACKAGES; do
