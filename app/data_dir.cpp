@@ -48,6 +48,9 @@ DataDirResult FindDataDir(const DataLookup& lookup) {
     }
     if (c.bTry(lookup.currentDir)) return result;
     if (!lookup.programDir.empty() && c.bTry(lookup.programDir / ".." / "share" / "tyvok")) return result;
+    // Port: the build writes the data beside the binary, so that a freshly
+    // built game runs from anywhere.
+    if (!lookup.programDir.empty() && c.bTry(lookup.programDir / "data")) return result;
 
     fs::path dataHome;
     if (bSet(lookup.pXdgDataHome) && fs::path(lookup.pXdgDataHome).is_absolute()) dataHome = lookup.pXdgDataHome;
@@ -85,5 +88,5 @@ std::string NoDataLine(const DataDirResult& result) {
         line += result.looked[i].string();
     }
     if (result.looked.empty()) line += "any folder";
-    return line;
+    return line + "; name the folder that holds it with --data-dir DIR";
 }

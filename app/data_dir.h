@@ -27,7 +27,8 @@ struct DataDirResult {
 };
 
 // --data-dir alone when given; else the current folder when it holds the
-// marker, ../share/tyvok beside the binary, $XDG_DATA_HOME/tyvok (default
+// marker, ../share/tyvok beside the binary (an install), data beside the
+// binary (a build), $XDG_DATA_HOME/tyvok (default
 // ~/.local/share), then each of $XDG_DATA_DIRS/tyvok (default
 // /usr/local/share:/usr/share). A relative XDG entry counts as unset.
 DataDirResult FindDataDir(const DataLookup& lookup);
@@ -35,5 +36,5 @@ DataDirResult FindDataDir(const DataLookup& lookup);
 // The lookup as this process sees it.
 DataLookup CurrentDataLookup(const std::string& dataDir);
 
-// One line for stderr when nothing was found.
+// One line for stderr when nothing was found: where it looked, and the option to use.
 std::string NoDataLine(const DataDirResult& result);

@@ -193,8 +193,9 @@ std::string HelpText() {
         "--fullscreen is given too. Alt+Enter switches between the window and the\n"
         "whole screen.\n\n"
         "The data is taken from --data-dir, else the current folder when it holds\n"
-        "Tyvok.Pal, else ../share/tyvok beside the program, else tyvok/ under\n"
-        "$XDG_DATA_HOME and each folder of $XDG_DATA_DIRS.\n";
+        "Tyvok.Pal, else ../share/tyvok beside the program, else data beside the\n"
+        "program (a build), else tyvok/ under $XDG_DATA_HOME and each folder of\n"
+        "$XDG_DATA_DIRS.\n";
     return text;
 }
 

@@ -24,7 +24,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         // A tree like an install, a home and two system data folders.
-        for (const char* d : {"cwd", "prefix/bin", "prefix/share/tyvok", "home/.local/share/tyvok", "xdghome/tyvok",
+        for (const char* d : {"cwd", "prefix/bin/data", "prefix/share/tyvok", "home/.local/share/tyvok", "xdghome/tyvok",
                               "sys1/tyvok", "sys2/tyvok", "explicit"})
             fs::create_directories(m_root / d);
         m_home = (m_root / "home").string();
@@ -53,7 +53,8 @@ protected:
 
 TEST_F(DataDirTest, TheFirstFolderHoldingTheDataWins) {
     // Each row marks the folders from the one expected onwards: only earlier ones lack the data.
-    const std::vector<const char*> order = {"cwd", "prefix/share/tyvok", "xdghome/tyvok", "sys1/tyvok", "sys2/tyvok"};
+    const std::vector<const char*> order = {"cwd",           "prefix/share/tyvok", "prefix/bin/data",
+                                            "xdghome/tyvok", "sys1/tyvok",         "sys2/tyvok"};
     for (std::size_t first = 0; first < order.size(); ++first) {
         SCOPED_TRACE(order[first]);
         for (const char* d : order) fs::remove(m_root / d / kDataMarker);
@@ -70,12 +71,13 @@ TEST_F(DataDirTest, TheFirstFolderHoldingTheDataWins) {
 TEST_F(DataDirTest, NothingFoundNamesEveryFolderLookedAt) {
     const DataDirResult r = FindDataDir(Lookup());
     EXPECT_FALSE(r.bFound);
-    const std::vector<fs::path> expected = {P("cwd"), P("prefix/share/tyvok"), P("xdghome/tyvok"), P("sys1/tyvok"),
-                                            P("sys2/tyvok")};
+    const std::vector<fs::path> expected = {P("cwd"),           P("prefix/share/tyvok"), P("prefix/bin/data"),
+                                            P("xdghome/tyvok"), P("sys1/tyvok"),         P("sys2/tyvok")};
     EXPECT_EQ(r.looked, expected);
     const std::string line = NoDataLine(r);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     EXPECT_NE(line.find(kDataMarker), std::string::npos);
+    EXPECT_NE(line.find("--data-dir"), std::string::npos) << "the option to use";
     for (const fs::path& p : expected) EXPECT_NE(line.find(p.string()), std::string::npos) << p;
 }
 
@@ -121,10 +123,10 @@ TEST_F(DataDirTest, TheXdgDefaultsApplyWhenTheVariablesAreUnsetEmptyOrRelative) 
     l.pHome = nullptr;
     l.pXdgDataDirs = nullptr;
     const DataDirResult r = FindDataDir(l);
-    const std::vector<fs::path> expected = {P("cwd"), P("prefix/share/tyvok"), "/usr/local/share/tyvok",
-                                            "/usr/share/tyvok"};
+    const std::vector<fs::path> expected = {P("cwd"), P("prefix/share/tyvok"), P("prefix/bin/data"),
+                                            "/usr/local/share/tyvok", "/usr/share/tyvok"};
     // The system folders may hold an installed game: compare as far as the search went.
-    ASSERT_GE(r.looked.size(), 3u);
+    ASSERT_GE(r.looked.size(), 4u);
     ASSERT_LE(r.looked.size(), expected.size());
     EXPECT_TRUE(std::equal(r.looked.begin(), r.looked.end(), expected.begin()));
 }
@@ -137,7 +139,7 @@ TEST_F(DataDirTest, RelativeAndEmptyEntriesOfXdgDataDirsAreSkipped) {
     const DataDirResult r = FindDataDir(l);
     ASSERT_TRUE(r.bFound);
     EXPECT_EQ(r.dir, P("sys2/tyvok"));
-    EXPECT_EQ(r.looked.size(), 4u);  // cwd, beside the program, data home, sys2
+    EXPECT_EQ(r.looked.size(), 5u);  // cwd, two beside the program, data home, sys2
 }
 
 TEST_F(DataDirTest, WithoutTheProgramsFolderThatStepIsSkipped) {
@@ -146,6 +148,7 @@ TEST_F(DataDirTest, WithoutTheProgramsFolderThatStepIsSkipped) {
     const DataDirResult r = FindDataDir(l);
     EXPECT_EQ(r.looked.size(), 4u);
     EXPECT_EQ(std::count(r.looked.begin(), r.looked.end(), P("prefix/share/tyvok")), 0);
+    EXPECT_EQ(std::count(r.looked.begin(), r.looked.end(), P("prefix/bin/data")), 0);
 }
 
 TEST(CurrentDataLookupTest, ReadsTheXdgVariablesAndHomeFromTheEnvironment) {
