@@ -1,0 +1,224 @@
+#include "app/settings.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+// On a value it cannot read, Parse says what it expected.
+struct Entry {
+    SettingInfo info;
+    std::function<bool(const std::string& value, Settings& s, std::string& expected)> parse;
+    std::function<std::string(const Settings& s)> format;
+};
+
+bool bParseBool(const std::string& v, bool& out) {
+    for (const char* yes : {"yes", "true", "on", "1"})
+        if (v == yes) return out = true, true;
+    for (const char* no : {"no", "false", "off", "0"})
+        if (v == no) return out = false, true;
+    return false;
+}
+
+std::string YesNo(bool b) { return b ? "yes" : "no"; }
+
+bool bParseNumber(const std::string& v, int lo, int hi, int& out) {
+    if (v.empty() || v.size() > 6) return false;
+    int n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n < lo || n > hi) return false;
+    out = n;
+    return true;
+}
+
+Entry BoolEntry(const char* name, std::vector<std::string> comment, bool Settings::*field) {
+    return {{name, std::move(comment)},
+            [field](const std::string& v, Settings& s, std::string& expected) {
+                expected = "yes or no";
+                return bParseBool(v, s.*field);
+            },
+            [field](const Settings& s) { return YesNo(s.*field); }};
+}
+
+Entry NumberEntry(const char* name, std::vector<std::string> comment, int Settings::*field, int lo, int hi) {
+    return {{name, std::move(comment)},
+            [field, lo, hi](const std::string& v, Settings& s, std::string& expected) {
+                expected = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+                return bParseNumber(v, lo, hi, s.*field);
+            },
+            [field](const Settings& s) { return std::to_string(s.*field); }};
+}
+
+Entry BindingEntry(const plat::ActionInfo& action, bool bPad) {
+    const std::size_t i = static_cast<std::size_t>(action.action);
+    std::string name = std::string(bPad ? "pad_" : "key_") + action.pName;
+    std::vector<std::string> comment;
+    if (!bPad && action.action == plat::Action::Up)
+        comment = {"", "Keys: one or more key names, separated by commas, as the keyboard labels",
+                   "them: A to Z, 0 to 9, F1 to F24, Up, Down, Left, Right, Space, Return,",
+                   "Escape, Tab, Backspace, Left Ctrl, Right Ctrl, Left Shift, Right Shift,",
+                   "Left Alt, Right Alt, Keypad 0 to Keypad 9, Keypad +, Keypad -, Keypad Enter,",
+                   "Insert, Delete, Home, End, PageUp, PageDown, Comma, or any other character",
+                   "a key types (=, +, -, [, ...). Empty: no key.", action.pHelp};
+    else if (bPad && action.action == plat::Action::Up)
+        comment = {"", "Gamepad: one or more of a, b, x, y, back, guide, start, leftstick,",
+                   "rightstick, leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright,",
+                   "lefttrigger, righttrigger, misc1, paddle1 to paddle4, touchpad, and the",
+                   "sticks pushed: leftx-, leftx+, lefty-, lefty+, rightx-, rightx+, righty-,",
+                   "righty+ (x- left, y- up). Empty: no input.", action.pHelp};
+    else
+        comment = {action.pHelp};
+    return {{name, std::move(comment)},
+            [i, bPad](const std::string& v, Settings& s, std::string& expected) {
+                std::vector<std::string> names;
+                std::string unknown;
+                if (plat::bParseKeyList(v, bPad, names, unknown)) {
+                    (bPad ? s.bindings.pad : s.bindings.keys)[i] = std::move(names);
+                    return true;
+                }
+                expected = bPad ? "gamepad inputs such as a, start, dpup, righttrigger, leftx- (not \"" + unknown +
+                                      "\")"
+                                : "key names such as Z, Space, Left Ctrl, Keypad +, F1 (not \"" + unknown + "\")";
+                return false;
+            },
+            [i, bPad](const Settings& s) { return plat::FormatKeyList((bPad ? s.bindings.pad : s.bindings.keys)[i]); }};
+}
+
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> e;
+        e.push_back(BoolEntry("fullscreen",
+                              {"The whole screen (yes) or a window (no). Alt+Enter switches and is kept."},
+                              &Settings::bFullscreen));
+        e.push_back(NumberEntry("scale", {"", "The window in multiples of 640 x 480, 1 to 8, when no size is kept."},
+                                &Settings::iScale, 1, 8));
+        e.push_back({{"window_size",
+                      {"", "The window's size, WIDTHxHEIGHT (kept when the window is resized), or auto:",
+                       "from the scale."}},
+                     [](const std::string& v, Settings& s, std::string& expected) {
+                         expected = "WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto";
+                         if (v == "auto") {
+                             s.iWindowWidth = s.iWindowHeight = 0;
+                             return true;
+                         }
+                         const std::size_t x = v.find('x');
+                         int w = 0, h = 0;
+                         if (x == std::string::npos || !bParseNumber(v.substr(0, x), 320, 16384, w) ||
+                             !bParseNumber(v.substr(x + 1), 240, 16384, h))
+                             return false;
+                         s.iWindowWidth = w;
+                         s.iWindowHeight = h;
+                         return true;
+                     },
+                     [](const Settings& s) {
+                         if (s.iWindowWidth <= 0 || s.iWindowHeight <= 0) return std::string("auto");
+                         return std::to_string(s.iWindowWidth) + "x" + std::to_string(s.iWindowHeight);
+                     }});
+        e.push_back(BoolEntry("smooth_scaling",
+                              {"", "Fill the screen or window: the picture is enlarged by the largest whole",
+                               "multiple pixel for pixel, then smoothly to fill the rest (yes), or by the",
+                               "whole multiple only, with a black border (no)."},
+                              &Settings::bSmoothScaling));
+        e.push_back(BoolEntry("grab_keyboard",
+                              {"", "On the whole screen, hold the keyboard so that the desktop does not take",
+                               "the game's key combinations (Alt+F4 still closes the game)."},
+                              &Settings::bGrabKeyboard));
+        e.push_back(NumberEntry("sfx_volume", {"", "The sound effects' volume, 0 (silent) to 100."},
+                                &Settings::iSfxVolume, 0, kMaxVolume));
+        e.push_back(NumberEntry("music_volume", {"", "The music's volume, 0 (silent) to 100."},
+                                &Settings::iMusicVolume, 0, kMaxVolume));
+        e.push_back({{"soundfont",
+                      {"", "The General MIDI soundfont (.sf2 or .sf3) for the music; empty: the first",
+                       "found on the system."}},
+                     [](const std::string& v, Settings& s, std::string&) {
+                         s.soundfont = v;
+                         return true;
+                     },
+                     [](const Settings& s) { return s.soundfont; }});
+        for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, false));
+        for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, true));
+        return e;
+    }();
+    return entries;
+}
+
+const Entry* pFind(const std::string& name) {
+    for (const Entry& e : Entries())
+        if (e.info.name == name) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<SettingInfo>& SettingTable() {
+    static const std::vector<SettingInfo> table = [] {
+        std::vector<SettingInfo> t;
+        for (const Entry& e : Entries()) t.push_back(e.info);
+        return t;
+    }();
+    return table;
+}
+
+Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std::vector<std::string>& reports) {
+    Settings s;
+    int number = 0;
+    for (const SettingsFile::Line& line : file.Lines()) {
+        ++number;
+        const std::string where = fileName + ":" + std::to_string(number) + ": ";
+        if (line.bFaulty) {
+            reports.push_back(where + "expected \"setting = value\" or a \"#\" comment");
+            continue;
+        }
+        if (line.key.empty()) continue;
+        const Entry* pEntry = pFind(line.key);
+        if (pEntry == nullptr) {
+            reports.push_back(where + "unknown setting \"" + line.key + "\"");
+            continue;
+        }
+        std::string expected;
+        Settings trial = s;
+        if (pEntry->parse(line.value, trial, expected)) {
+            s = std::move(trial);
+        } else {
+            const std::string kept = pEntry->format(s);
+            reports.push_back(where + line.key + ": expected " + expected + "; keeping " +
+                              (kept.empty() ? "none" : kept));
+        }
+    }
+    return s;
+}
+
+std::string SettingText(const Settings& settings, const std::string& name) {
+    const Entry* pEntry = pFind(name);
+    return pEntry != nullptr ? pEntry->format(settings) : "";
+}
+
+void StoreSettings(const Settings& now, const Settings& before, SettingsFile& file) {
+    for (const Entry& e : Entries()) {
+        const std::string value = e.format(now);
+        if (file.LineOf(e.info.name) == 0 || value != e.format(before)) file.Set(e.info.name, value, e.info.comment);
+    }
+}
+
+SettingsFile NewSettingsFile(const Settings& settings) {
+    SettingsFile file = SettingsFile::Parse(
+        "# tyvok's settings, read at every start. Options on the command line win for\n"
+        "# one run. The game writes back what changes while it runs (the whole screen\n"
+        "# or a window, the window's size) and keeps these comments and any of yours;\n"
+        "# a \"#\" starts a comment only at the start of a line.\n"
+        "\n");
+    StoreSettings(settings, settings, file);
+    return file;
+}
+
+std::string DefaultSettingsPath(const char* pXdgConfigHome, const char* pHome) {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (pXdgConfigHome != nullptr && fs::path(pXdgConfigHome).is_absolute()) base = pXdgConfigHome;
+    else if (pHome != nullptr && *pHome != '\0') base = fs::path(pHome) / ".config";
+    else return "";
+    return (base / "tyvok" / "tyvok.cfg").string();
+}
