@@ -1,14 +1,21 @@
-// tyvok: the game on SDL. The command line and the data folder are settled
-// here, before the game starts; the game then runs in its data folder.
+// tyvok: the game on SDL. The settings file, the command line and the data
+// folder are settled here, before the game starts; the game then runs in its
+// data folder. After it, what the player changed is written back.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/data_dir.h"
+#include "app/globals.h"
 #include "app/options.h"
+#include "app/settings_store.h"
+#include "app/start_options.h"
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"
+#include "platform/options/key_bindings.h"
 #include "platform/options/video_options.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +34,19 @@ int main(int argc, char** argv) {
         break;
     }
 
+    const CommandLine& command = parsed.options;
+    const std::string settingsPath = !command.configFile.empty()
+                                         ? command.configFile
+                                         : DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    LoadedSettings loaded;
+    if (!settingsPath.empty()) {
+        std::vector<std::string> reports;
+        loaded = LoadSettings(settingsPath, reports);
+        for (const std::string& line : reports) std::fprintf(stderr, "tyvok: %s\n", line.c_str());
+    }
+    const StartOptions start =
+        CombineOptions(loaded.settings, command, std::filesystem::path(settingsPath).parent_path().string());
+
     const DataDirResult data = FindDataDir(CurrentDataLookup(parsed.options.dataDir));
     if (!data.bFound) {
         std::fprintf(stderr, "tyvok: %s\n", NoDataLine(data).c_str());
@@ -39,7 +59,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    plat::SetVideoOptions(parsed.options.video);
-    plat::SetAudioOptions(parsed.options.audio);
-    return WinMain();
+    plat::SetVideoOptions(start.video);
+    plat::SetAudioOptions(start.audio);
+    plat::SetKeyBindings(start.keys);
+    if (command.iStage != 0) byStage = static_cast<BYTE>(command.iStage);
+    const int status = WinMain();
+
+    // What the player changed of the window is kept for the next run.
+    const plat::WindowChoice choice = plat::GetWindowChoice();
+    if (choice.bChanged && loaded.bWritable && !settingsPath.empty()) {
+        std::string error;
+        if (!bSaveSettings(settingsPath, WithWindowChoice(loaded.settings, choice), loaded.settings, error))
+            std::fprintf(stderr, "tyvok: cannot keep the settings: %s\n", error.c_str());
+    }
+    return status;
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/options/key_bindings.h"
+
 namespace {
 
 // The parse's working state: the mode is settled at the end, since --scale
@@ -24,16 +26,24 @@ struct OptionEntry {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-bool bParseScale(const std::string& value, int& scale) {
-    if (value.empty() || value.size() > 2) return false;
+bool bParseNumber(const std::string& value, int lo, int hi, int& out) {
+    if (value.empty() || value.size() > 3) return false;
     int n = 0;
     for (char c : value) {
         if (c < '0' || c > '9') return false;
         n = n * 10 + (c - '0');
     }
-    if (n < 1 || n > kMaxScale) return false;
-    scale = n;
+    if (n < lo || n > hi) return false;
+    out = n;
     return true;
+}
+
+bool bParseScale(const std::string& value, int& scale) { return bParseNumber(value, 1, kMaxScale, scale); }
+
+bool bParseVolume(const std::string& value, int& volume, std::string& error) {
+    if (bParseNumber(value, 0, 100, volume)) return true;
+    error = "a whole number from 0 to 100";
+    return false;
 }
 
 const std::vector<OptionEntry>& Entries() {
@@ -56,6 +66,22 @@ const std::vector<OptionEntry>& Entries() {
              }
              s.bScaleGiven = true;
              return true;
+         }},
+        {{"stage", "N", "start the game's stage N (1 or 2) instead of the first"},
+         [](ParseState& s, const std::string& value, std::string& error) {
+             if (!bParseNumber(value, 1, kLastStage, s.options.iStage)) {
+                 error = "1 or 2";
+                 return false;
+             }
+             return true;
+         }},
+        {{"sfx-volume", "N", "the sound effects' volume, 0 to 100"},
+         [](ParseState& s, const std::string& value, std::string& error) {
+             return bParseVolume(value, s.options.iSfxVolume, error);
+         }},
+        {{"music-volume", "N", "the music's volume, 0 to 100"},
+         [](ParseState& s, const std::string& value, std::string& error) {
+             return bParseVolume(value, s.options.iMusicVolume, error);
          }},
         {{"nosound", nullptr, "no sound effects and no music"},
          [](ParseState& s, const std::string&, std::string&) {
@@ -91,6 +117,17 @@ const std::vector<OptionEntry>& Entries() {
                  return false;
              }
              s.options.dataDir = value;
+             return true;
+         }},
+        {{"config", "FILE", "the settings file to read and write"},
+         [](ParseState& s, const std::string& value, std::string& error) {
+             if (value.empty()) {
+                 error = "a file name";
+                 return false;
+             }
+             // Made absolute now, as the game changes folder before it writes the file back.
+             std::error_code ec;
+             s.options.configFile = std::filesystem::absolute(value, ec).lexically_normal().string();
              return true;
          }},
         {{"help", nullptr, "show this help and exit"}, nullptr},
@@ -168,6 +205,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine result;
     result.options = state.options;
     result.options.video.bWindowed = state.windowed.value_or(state.bScaleGiven);
+    result.options.bDisplayGiven = state.windowed.has_value() || state.bScaleGiven;
+    result.options.bScaleGiven = state.bScaleGiven;
     return result;
 }
 
@@ -190,12 +229,29 @@ std::string HelpText() {
     text +=
         "\nEvery option may also be written with one dash (-window, -nosound), and a\n"
         "value may follow an equals sign (--scale=2). --scale gives a window unless\n"
-        "--fullscreen is given too. Alt+Enter switches between the window and the\n"
-        "whole screen.\n\n"
+        "--fullscreen is given too. Options count for one run; the settings file\n"
+        "keeps the rest.\n\n"
+        "Keys (as the settings file has them at first; it can change each):\n";
+    const plat::KeyBindings keys = plat::DefaultBindings();
+    for (const plat::ActionInfo& a : plat::Actions()) {
+        const std::string name = a.pName;
+        text += "  " + name + std::string(16 - name.size(), ' ') + plat::FormatKeyList(keys.Keys(a.action)) + "\n";
+    }
+    text +=
+        "  Alt+Enter       the window or the whole screen\n"
+        "  F10             a screenshot, in $XDG_PICTURES_DIR/tyvok (~/Pictures/tyvok)\n"
+        "  Alt+F4          quit\n\n"
+        "Settings: $XDG_CONFIG_HOME/tyvok/tyvok.cfg (by default\n"
+        "~/.config/tyvok/tyvok.cfg), or the file given with --config; written with\n"
+        "every setting and a comment for each at the first run.\n\n"
         "The data is taken from --data-dir, else the current folder when it holds\n"
-        "Tyvok.Pal, else ../share/tyvok beside the program, else data beside the\n"
-        "program (a build), else tyvok/ under $XDG_DATA_HOME and each folder of\n"
-        "$XDG_DATA_DIRS.\n";
+        "Tyvok.Pal, else the game's installed data, else data beside the program\n"
+        "(a build), else tyvok/ under $XDG_DATA_HOME and each folder of\n"
+        "$XDG_DATA_DIRS.\n\n"
+        "The soundfont: --soundfont, else the settings' soundfont, else\n"
+        "$SDL_SOUNDFONTS, else the first found in $XDG_DATA_HOME/soundfonts,\n"
+        "/usr/share/sounds/sf3, /usr/share/sounds/sf2, and soundfonts/ in each\n"
+        "folder of $XDG_DATA_DIRS (/usr/local/share, /usr/share). See tyvok(6).\n";
     return text;
 }
 

@@ -14,6 +14,13 @@ struct CommandLine {
     plat::VideoOptions video;
     plat::AudioOptions audio;
     std::string dataDir;  // --data-dir, or empty: the data is looked for
+    // What the command line says for this run over the settings file.
+    bool bDisplayGiven = false;  // --window, --fullscreen or --scale
+    bool bScaleGiven = false;
+    int iSfxVolume = -1;    // --sfx-volume, or -1
+    int iMusicVolume = -1;  // --music-volume, or -1
+    std::string configFile;  // --config, or empty: the usual place
+    int iStage = 0;          // --stage, or 0: the first
 };
 
 enum class CommandAction { Run, Help, Version, Fail };
@@ -25,6 +32,7 @@ struct ParsedCommandLine {
 };
 
 inline constexpr int kMaxScale = 8;
+inline constexpr int kLastStage = 2;
 
 struct OptionInfo {
     const char* pName;   // without the dashes

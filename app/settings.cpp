@@ -106,8 +106,8 @@ const std::vector<Entry>& Entries() {
                          }
                          const std::size_t x = v.find('x');
                          int w = 0, h = 0;
-                         if (x == std::string::npos || !bParseNumber(v.substr(0, x), 320, 16384, w) ||
-                             !bParseNumber(v.substr(x + 1), 240, 16384, h))
+                         if (x == std::string::npos || !bParseNumber(v.substr(0, x), kMinWindowWidth, 16384, w) ||
+                             !bParseNumber(v.substr(x + 1), kMinWindowHeight, 16384, h))
                              return false;
                          s.iWindowWidth = w;
                          s.iWindowHeight = h;

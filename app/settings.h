@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/settings_file.h"
-#include "platform/key_bindings.h"
+#include "platform/options/key_bindings.h"
 
 struct Settings {
     bool bFullscreen = true;
@@ -24,6 +24,8 @@ struct Settings {
 };
 
 inline constexpr int kMaxVolume = 100;
+inline constexpr int kMinWindowWidth = 320;
+inline constexpr int kMinWindowHeight = 240;
 
 struct SettingInfo {
     std::string name;

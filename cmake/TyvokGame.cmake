@@ -55,9 +55,12 @@ else()
   set(TYVOK_VERSION_STRING test)
 endif()
 
+find_package(PNG REQUIRED)
 tyvok_sources(platform_sources ${TYVOK_PLATFORM_DIRS})
 add_library(tyvok_platform STATIC ${platform_sources})
 target_include_directories(tyvok_platform PUBLIC ${TYVOK_ROOT})
+# Screenshots are written as PNG (platform/common/screenshot.cpp).
+target_link_libraries(tyvok_platform PUBLIC PNG::PNG)
 
 tyvok_sources(game_sources ${TYVOK_GAME_DIRS})
 list(FILTER game_sources EXCLUDE REGEX "/app/main\\.cpp$")
@@ -65,7 +68,6 @@ add_library(tyvok_game STATIC ${game_sources})
 target_link_libraries(tyvok_game PUBLIC tyvok_platform)
 target_compile_definitions(tyvok_game PUBLIC TYVOK_VERSION="${TYVOK_VERSION_STRING}")
 
-find_package(PNG REQUIRED)
 tyvok_sources(headless_sources platform/headless)
 add_library(tyvok_backend_headless OBJECT ${headless_sources})
 target_link_libraries(tyvok_backend_headless PUBLIC tyvok_platform PNG::PNG)

@@ -16,6 +16,10 @@ struct ScaleLayout {
     int iHeight = 0;
 };
 
-ScaleLayout ComputeScaleLayout(int iOutWidth, int iOutHeight, int iSrcWidth = 640, int iSrcHeight = 480);
+// bSmooth false: the picture at the largest whole multiple only, pixel for
+// pixel, with a wider border; an output smaller than the picture still gets
+// it shrunk to fit, as no whole multiple does.
+ScaleLayout ComputeScaleLayout(int iOutWidth, int iOutHeight, int iSrcWidth = 640, int iSrcHeight = 480,
+                               bool bSmooth = true);
 
 }  // namespace plat::common

@@ -2,7 +2,9 @@
 
 namespace plat {
 
-// Nothing is shown by the headless backend.
+// Nothing is shown by the headless backend, and no player changes its window.
 void SetVideoOptions(const VideoOptions& options) { (void)options; }
+
+WindowChoice GetWindowChoice() { return WindowChoice{}; }
 
 }  // namespace plat

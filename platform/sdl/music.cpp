@@ -55,6 +55,7 @@ void UnloadMusic() {
 bool bPlayMusicFromStart() {
     if (g_pMusic == nullptr) return false;
     Mix_HaltMusic();
+    Mix_VolumeMusic(sdl::MusicMixVolume(GetAudioOptions().iMusicVolume));
     return Mix_PlayMusic(g_pMusic, 0) == 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/common/frame_convert.h"
 #include "platform/common/scaling.h"
+#include "platform/common/screenshot.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace plat::sdl {
@@ -65,7 +66,8 @@ void Draw() {
     if (g_picture.pFrame == nullptr) return;
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(g_picture.pRenderer, &outW, &outH) != 0) return;
-    const common::ScaleLayout layout = common::ComputeScaleLayout(outW, outH, g_picture.iWidth, g_picture.iHeight);
+    const common::ScaleLayout layout = common::ComputeScaleLayout(outW, outH, g_picture.iWidth, g_picture.iHeight,
+                                                                  Options().bSmoothScaling);
     const SDL_Rect dst{layout.iX, layout.iY, layout.iWidth, layout.iHeight};
     const bool bWhole = layout.iWidth == g_picture.iWidth * layout.iFactor && layout.iHeight == g_picture.iHeight * layout.iFactor;
 
@@ -111,6 +113,14 @@ void ShowFrame(const DirectDrawSurface& front) {
 }
 
 void Redraw() { Draw(); }
+
+bool bSaveScreenshot(std::string& pathOrError) {
+    if (g_picture.pixels.empty()) {
+        pathOrError = "nothing shown yet";
+        return false;
+    }
+    return common::bSaveScreenshot(g_picture.pixels.data(), g_picture.iWidth, g_picture.iHeight, pathOrError);
+}
 
 void DeviceReset() { g_picture.bReset = true; }
 

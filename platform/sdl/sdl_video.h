@@ -3,11 +3,15 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/display.h"
+#include "platform/options/video_options.h"
 
 namespace plat::sdl {
 
 SDL_Window* pWindow();
+const VideoOptions& Options();
 
 // The picture: renderer and textures for a frame of the given size.
 bool bOpenPicture(int iWidth, int iHeight);
@@ -15,6 +19,8 @@ void ShowFrame(const DirectDrawSurface& front);
 void Redraw();  // the last frame again, after the window was resized or uncovered
 void DeviceReset();
 void ClosePicture();
+// The last frame shown, 640 x 480 as the player sees it, as a PNG file.
+bool bSaveScreenshot(std::string& pathOrError);
 
 // Gamepads: opened as they are plugged in. bGamepadEvent takes any event and
 // tells whether it posted a key-down message.

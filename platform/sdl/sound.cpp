@@ -91,7 +91,7 @@ void StartVoice(void* pVoice, const DirectSoundBuffer& buffer, DWORD dwFromByte,
     v->view.allocated = 0;
     v->view.abuf = v->samples.data() + offset;
     v->view.alen = static_cast<Uint32>(v->samples.size() - offset);
-    v->view.volume = MIX_MAX_VOLUME;
+    v->view.volume = static_cast<Uint8>(sdl::EffectsMixVolume(GetAudioOptions().iEffectsVolume));
     Mix_PlayChannel(v->iChannel, &v->view, bLoop ? -1 : 0);
 }
 

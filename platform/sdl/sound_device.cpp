@@ -2,6 +2,9 @@
 
 #include <SDL_mixer.h>
 #include <fcntl.h>
+
+#include <algorithm>
+#include <cmath>
 #include <unistd.h>
 
 namespace plat::sdl {
@@ -63,6 +66,30 @@ void Release() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+namespace {
+
+// Port: the headroom of the mix. The three effects peak at -3 to -4 dBFS
+// each, so at full gain all three at once reach twice full scale, and the
+// music on a loud soundfont clips by itself. Both are turned down so that the
+// three effects at their loudest, restarting with fire held, over the music,
+// stay below full scale (measured through SDL's disk driver: about -5 dBFS
+// at the peak, -16 dBFS RMS in a fight), and the music sits some 5 dB under
+// the effects with the Debian default soundfont (TimGM6mb; FluidR3 plays it
+// some 6 dB louder, still without clipping).
+constexpr double kEffectsGain = 0.28;  // -11 dB
+constexpr double kMusicGain = 0.6;     // -4.4 dB
+
+// The player's 0 to 100 as heard: a square law, so that 50 is about -6 dB.
+int MixVolume(double gain, int iVolume) {
+    const double v = std::clamp(iVolume, 0, 100) / 100.0;
+    return static_cast<int>(std::lround(MIX_MAX_VOLUME * gain * v * v));
+}
+
+}  // namespace
+
+int EffectsMixVolume(int iVolume) { return MixVolume(kEffectsGain, iVolume); }
+int MusicMixVolume(int iVolume) { return MixVolume(kMusicGain, iVolume); }
 
 int Frequency() { return g_iFrequency; }
 Uint16 Format() { return g_wFormat; }

@@ -14,4 +14,9 @@ int Frequency();
 Uint16 Format();
 int Channels();
 
+// The mixer's volumes (0 to MIX_MAX_VOLUME, 128) for the player's effects
+// and music volumes of 0 to 100.
+int EffectsMixVolume(int iVolume);
+int MusicMixVolume(int iVolume);
+
 }  // namespace plat::sdl

@@ -1,14 +1,19 @@
 // The SDL window: desktop fullscreen (never a mode change) or a window of
 // any size, Alt+Enter between them, the keyboard grabbed in fullscreen so
-// that the desktop does not take the game's key combinations; SDL events
-// turn into the game's messages.
+// that the desktop does not take the game's key combinations (Alt+F4 still
+// closes), F10 for a screenshot; SDL events turn into the game's messages,
+// the player's keys into the actions' virtual keys.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 #include "platform/backend/backend.h"
+#include "platform/options/key_bindings.h"
 #include "platform/options/video_options.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -19,46 +24,92 @@
 namespace plat {
 namespace {
 
+// A held key bound to no action still counts as held.
+constexpr std::uint32_t kHeldBit = 1u << 31;
+
 struct WindowState {
     VideoOptions options;
     SDL_Window* pWindow = nullptr;
     bool bActive = false;  // as last told to the game
     // The keyboard as the events so far have left it, so that a key-down
     // message is handled while its key still reads as held, even when the
-    // key-up is already waiting.
-    bool keys[SDL_NUM_SCANCODES] = {};
-    // An Enter that switched the display is no Enter for the game.
+    // key-up is already waiting: for each held key the actions it was bound
+    // to when it went down, and for each action how many keys hold it.
+    std::uint32_t held[SDL_NUM_SCANCODES] = {};
+    int holding[kActionCount] = {};
+    // An Enter that switched the display, or an Alt+F4, is no key for the game.
     bool swallowed[SDL_NUM_SCANCODES] = {};
+    std::unordered_map<SDL_Keycode, std::uint32_t> bound;  // key -> actions, one bit each
+    WindowChoice choice;
 };
 
 WindowState g_window;
 
-int VirtualKeyOf(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_F1: return VK_F1;
-    case SDLK_F11: return VK_F11;
-    case SDLK_F12: return VK_F12;
-    default: return 0;
-    }
+SDL_Keycode KeycodeOf(const std::string& name) {
+    return SDL_GetKeyFromName(name == "Comma" ? "," : name.c_str());
+}
+
+void BindKeys() {
+    g_window.bound.clear();
+    const KeyBindings& bindings = GetKeyBindings();
+    for (std::size_t a = 0; a < kActionCount; ++a)
+        for (const std::string& name : bindings.keys[a]) {
+            const SDL_Keycode key = KeycodeOf(name);
+            if (key != SDLK_UNKNOWN) g_window.bound[key] |= 1u << a;
+        }
+}
+
+// The virtual key of the first action a key is bound to; 0 for a key the game does not read.
+int VirtualKeyOf(std::uint32_t actions) {
+    for (std::size_t a = 0; a < kActionCount; ++a)
+        if ((actions & (1u << a)) != 0) return Actions()[a].iVirtKey;
+    return 0;
+}
+
+void Press(SDL_Scancode sc, SDL_Keycode key) {
+    if (g_window.held[sc] != 0) return;
+    const auto it = g_window.bound.find(key);
+    // A key the game does not read is held too, as "no action".
+    const std::uint32_t actions = it != g_window.bound.end() ? it->second : 0;
+    g_window.held[sc] = actions | kHeldBit;
+    for (std::size_t a = 0; a < kActionCount; ++a)
+        if ((actions & (1u << a)) != 0) ++g_window.holding[a];
+}
+
+void Release(SDL_Scancode sc) {
+    for (std::size_t a = 0; a < kActionCount; ++a)
+        if ((g_window.held[sc] & (1u << a)) != 0) --g_window.holding[a];
+    g_window.held[sc] = 0;
+}
+
+void ReleaseAll() {
+    for (std::uint32_t& h : g_window.held) h = 0;
+    for (int& n : g_window.holding) n = 0;
 }
 
 bool bFullscreen() { return g_window.pWindow != nullptr && (SDL_GetWindowFlags(g_window.pWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+// On the whole screen the keyboard is the game's, unless the player said otherwise.
+void GrabKeyboard() {
+    SDL_SetWindowKeyboardGrab(g_window.pWindow, bFullscreen() && g_window.options.bGrabKeyboard ? SDL_TRUE : SDL_FALSE);
+}
+
 void SetFullscreen(bool bFull) {
     if (g_window.pWindow == nullptr) return;
     SDL_SetWindowFullscreen(g_window.pWindow, bFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_SetWindowKeyboardGrab(g_window.pWindow, bFullscreen() ? SDL_TRUE : SDL_FALSE);
+    GrabKeyboard();
+}
+
+// The window's size as a window, kept for the next run.
+void NoteWindowSize() {
+    if (g_window.pWindow == nullptr || bFullscreen()) return;
+    SDL_GetWindowSize(g_window.pWindow, &g_window.choice.iWidth, &g_window.choice.iHeight);
+}
+
+void SaveScreenshot() {
+    std::string pathOrError;
+    if (sdl::bSaveScreenshot(pathOrError)) std::fprintf(stderr, "tyvok: screenshot %s\n", pathOrError.c_str());
+    else std::fprintf(stderr, "tyvok: no screenshot: %s\n", pathOrError.c_str());
 }
 
 void SetActive(bool bActive) {
@@ -67,12 +118,20 @@ void SetActive(bool bActive) {
     backend::Enqueue(WM_ACTIVATEAPP, bActive ? TRUE : FALSE, 0);
 }
 
-// The largest multiple up to the one asked for whose window fits the desktop.
-int FittingScale(int scale) {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+// The window's first size: the one kept from an earlier run, else the
+// largest multiple up to the one asked for; either no larger than the desktop.
+void FirstWindowSize(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1 << 14, 1 << 14};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    if (g_window.options.iWindowWidth > 0 && g_window.options.iWindowHeight > 0) {
+        w = std::min(g_window.options.iWindowWidth, std::max(usable.w, 320));
+        h = std::min(g_window.options.iWindowHeight, std::max(usable.h, 240));
+        return;
+    }
+    int scale = g_window.options.iScale > 0 ? g_window.options.iScale : 1;
     while (scale > 1 && (640 * scale > usable.w || 480 * scale > usable.h)) --scale;
-    return scale;
+    w = 640 * scale;
+    h = 480 * scale;
 }
 
 // Turns one event into messages; true when it posted a key-down, after which
@@ -89,32 +148,53 @@ bool bTranslate(const SDL_Event& e) {
             SetActive(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            for (bool& k : g_window.keys) k = false;
+            ReleaseAll();
             sdl::ReleaseGamepads();
             SetActive(false);
             break;
         case SDL_WINDOWEVENT_ENTER: backend::Enqueue(WM_SETCURSOR, 0, 0); break;
         case SDL_WINDOWEVENT_CLOSE: backend::Enqueue(WM_CLOSE, 0, 0); break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: sdl::Redraw(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            // The player (or the desktop for them) resized the window.
+            if (!bFullscreen()) g_window.choice.bChanged = true;
+            NoteWindowSize();
+            sdl::Redraw();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            NoteWindowSize();
+            sdl::Redraw();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: sdl::Redraw(); break;
         default: break;
         }
         return false;
     case SDL_KEYDOWN: {
         const SDL_Scancode sc = e.key.keysym.scancode;
-        const bool bEnter = e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER;
-        if (bEnter && (e.key.keysym.mod & KMOD_ALT) != 0) {
-            if (e.key.repeat == 0) SetFullscreen(!bFullscreen());
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool bAlt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (bAlt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+            if (e.key.repeat == 0) {
+                SetFullscreen(!bFullscreen());
+                g_window.choice.bChanged = true;
+            }
+            g_window.swallowed[sc] = true;
+            return false;
+        }
+        // Alt+F4 closes the game as it closes any window, also while the
+        // keyboard is held on the whole screen and the desktop never sees it.
+        if (bAlt && key == SDLK_F4) {
+            if (e.key.repeat == 0) backend::Enqueue(WM_CLOSE, 0, 0);
             g_window.swallowed[sc] = true;
             return false;
         }
         if (g_window.swallowed[sc]) return false;
-        g_window.keys[sc] = true;
-        backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(VirtualKeyOf(e.key.keysym.sym)), 0);
+        if (key == SDLK_F10 && e.key.repeat == 0 && g_window.bound.count(key) == 0) SaveScreenshot();
+        Press(sc, key);
+        backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(VirtualKeyOf(g_window.held[sc])), 0);
         return true;
     }
     case SDL_KEYUP:
-        g_window.keys[e.key.keysym.scancode] = false;
+        Release(e.key.keysym.scancode);
         g_window.swallowed[e.key.keysym.scancode] = false;
         return false;
     case SDL_RENDER_TARGETS_RESET:
@@ -129,26 +209,10 @@ bool bTranslate(const SDL_Event& e) {
     }
 }
 
-bool bHeld(SDL_Scancode a, SDL_Scancode b = SDL_SCANCODE_UNKNOWN) {
-    return g_window.keys[a] || (b != SDL_SCANCODE_UNKNOWN && g_window.keys[b]);
-}
-
 bool bKeyboardHeld(int iVirtKey) {
-    switch (iVirtKey) {
-    case VK_RETURN: return bHeld(SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER);
-    case VK_CONTROL: return bHeld(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
-    case VK_ESCAPE: return bHeld(SDL_SCANCODE_ESCAPE);
-    case VK_LEFT: return bHeld(SDL_SCANCODE_LEFT);
-    case VK_UP: return bHeld(SDL_SCANCODE_UP);
-    case VK_RIGHT: return bHeld(SDL_SCANCODE_RIGHT);
-    case VK_DOWN: return bHeld(SDL_SCANCODE_DOWN);
-    case VK_ADD: return bHeld(SDL_SCANCODE_KP_PLUS);
-    case VK_SUBTRACT: return bHeld(SDL_SCANCODE_KP_MINUS);
-    case VK_F1: return bHeld(SDL_SCANCODE_F1);
-    case VK_F11: return bHeld(SDL_SCANCODE_F11);
-    case VK_F12: return bHeld(SDL_SCANCODE_F12);
-    default: return false;
-    }
+    for (std::size_t a = 0; a < kActionCount; ++a)
+        if (Actions()[a].iVirtKey == iVirtKey) return g_window.holding[a] > 0;
+    return false;
 }
 
 // Drivers that show nothing: offscreen and dummy, and dummy with evdev input.
@@ -201,7 +265,10 @@ bool bStartVideo(std::string& reason) {
 
 void SetVideoOptions(const VideoOptions& options) { g_window.options = options; }
 
+WindowChoice GetWindowChoice() { return g_window.choice; }
+
 SDL_Window* sdl::pWindow() { return g_window.pWindow; }
+const VideoOptions& sdl::Options() { return g_window.options; }
 
 namespace backend {
 
@@ -218,17 +285,22 @@ bool OpenWindow(const char* pTitle) {
         return false;
     }
     sdl::OpenGamepads();
-    const int scale = FittingScale(g_window.options.iScale > 0 ? g_window.options.iScale : 1);
+    BindKeys();
+    int w = 640, h = 480;
+    FirstWindowSize(w, h);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!g_window.options.bWindowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    g_window.pWindow = SDL_CreateWindow(pTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
-                                 flags);
+    g_window.pWindow = SDL_CreateWindow(pTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (g_window.pWindow == nullptr) {
         std::fprintf(stderr, "tyvok: cannot open the window: %s\n", SDL_GetError());
         return false;
     }
+    // The size the window has as a window, also when it starts on the whole screen.
+    g_window.choice.iWidth = w;
+    g_window.choice.iHeight = h;
+    g_window.choice.bFullscreen = bFullscreen();
     SDL_SetWindowMinimumSize(g_window.pWindow, 320, 240);
-    SDL_SetWindowKeyboardGrab(g_window.pWindow, bFullscreen() ? SDL_TRUE : SDL_FALSE);
+    GrabKeyboard();
     // No text input: the game reads keys, and no input-method window should appear.
     SDL_StopTextInput();
     return true;
@@ -242,6 +314,8 @@ void ShowWindow() {
 }
 
 void CloseWindow() {
+    if (g_window.pWindow != nullptr) g_window.choice.bFullscreen = bFullscreen();
+    ReleaseAll();
     sdl::ClosePicture();
     sdl::CloseGamepads();
     if (g_window.pWindow != nullptr) SDL_DestroyWindow(g_window.pWindow);

@@ -86,6 +86,12 @@ TEST(OptionsTest, FaultsGiveOneLineNamingTheOptionOrValue) {
         {{"--window=yes"}, {"'--window'"}},
         {{"--help=1"}, {"'--help'"}},
         {{"--soundfont", "/nonexistent/gm.sf2"}, {"'/nonexistent/gm.sf2'", "'--soundfont'"}},
+        {{"--stage", "0"}, {"'0'", "'--stage'", "1 or 2"}},
+        {{"--stage=3"}, {"'3'", "'--stage'"}},
+        {{"--sfx-volume", "101"}, {"'101'", "'--sfx-volume'", "0 to 100"}},
+        {{"--music-volume", "loud"}, {"'loud'", "'--music-volume'"}},
+        {{"--music-volume=-1"}, {"'-1'"}},
+        {{"--config="}, {"'--config'"}},
         {{"stray"}, {"'stray'"}},
         {{"--", "--window"}, {"'--window'"}},
         {{"-"}, {"'-'"}},
@@ -97,6 +103,45 @@ TEST(OptionsTest, FaultsGiveOneLineNamingTheOptionOrValue) {
         EXPECT_EQ(p.error.find('\n'), std::string::npos);
         for (const std::string& n : c.named) EXPECT_NE(p.error.find(n), std::string::npos) << p.error;
     }
+}
+
+TEST(OptionsTest, WhatTheCommandLineSaysOverTheSettings) {
+    const struct {
+        Args args;
+        bool bDisplayGiven, bScaleGiven;
+        int iSfx, iMusic, iStage;
+    } cases[] = {
+        {{}, false, false, -1, -1, 0},
+        {{"--window"}, true, false, -1, -1, 0},
+        {{"--fullscreen"}, true, false, -1, -1, 0},
+        {{"--scale", "2"}, true, true, -1, -1, 0},
+        {{"--sfx-volume", "0", "--music-volume=100"}, false, false, 0, 100, 0},
+        {{"-sfx-volume=55"}, false, false, 55, -1, 0},
+        {{"--stage", "2"}, false, false, -1, -1, 2},
+        {{"--stage=1"}, false, false, -1, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+        const ParsedCommandLine p = ParseCommandLine(c.args);
+        ASSERT_EQ(p.action, CommandAction::Run) << p.error;
+        EXPECT_EQ(p.options.bDisplayGiven, c.bDisplayGiven);
+        EXPECT_EQ(p.options.bScaleGiven, c.bScaleGiven);
+        EXPECT_EQ(p.options.iSfxVolume, c.iSfx);
+        EXPECT_EQ(p.options.iMusicVolume, c.iMusic);
+        EXPECT_EQ(p.options.iStage, c.iStage);
+        EXPECT_EQ(p.options.configFile, "");
+    }
+    // The settings file's name is made absolute: the game changes folder before it writes.
+    const ParsedCommandLine p = ParseCommandLine({"--config", "my.cfg"});
+    ASSERT_EQ(p.action, CommandAction::Run) << p.error;
+    EXPECT_EQ(p.options.configFile, (std::filesystem::current_path() / "my.cfg").string());
+}
+
+TEST(OptionsTest, HelpListsTheKeys) {
+    const std::string help = HelpText();
+    for (const char* line : {"  fire            Left Ctrl, Right Ctrl, Z, Space\n", "  faster          Keypad +, =, +\n",
+                             "  leave           Escape\n", "  Alt+Enter ", "  F10 ", "  Alt+F4 "})
+        EXPECT_NE(help.find(line), std::string::npos) << line;
 }
 
 TEST(OptionsTest, HelpAndVersionActWhereTheyStand) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_bindings.h"
+#include "platform/options/key_bindings.h"
 #include "platform/window.h"
 
 namespace {

@@ -37,6 +37,31 @@ TEST(ScalingTest, CommonWindowAndScreenSizes) {
     }
 }
 
+TEST(ScalingTest, WithoutSmoothingOnlyWholeMultiples) {
+    const struct {
+        int w, h;
+        int factor, x, y, rw, rh;
+    } cases[] = {
+        {640, 480, 1, 0, 0, 640, 480},
+        {800, 600, 1, 80, 60, 640, 480},      // pixel for pixel, a border around
+        {1920, 1080, 2, 320, 60, 1280, 960},
+        {2560, 1440, 3, 320, 0, 1920, 1440},
+        {1280, 960, 2, 0, 0, 1280, 960},
+        {1279, 960, 1, 319, 240, 640, 480},   // one pixel short of 2x
+        {1000, 300, 1, 300, 0, 400, 300},     // smaller than the game: still shrunk to fit
+        {600, 480, 1, 0, 15, 600, 450},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const plat::common::ScaleLayout l = ComputeScaleLayout(c.w, c.h, 640, 480, false);
+        EXPECT_EQ(l.iFactor, c.factor);
+        EXPECT_EQ(l.iX, c.x);
+        EXPECT_EQ(l.iY, c.y);
+        EXPECT_EQ(l.iWidth, c.rw);
+        EXPECT_EQ(l.iHeight, c.rh);
+    }
+}
+
 TEST(ScalingTest, AnEmptyOutputGetsAnEmptyPicture) {
     for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 480}, std::pair{-5, 100}}) {
         const plat::common::ScaleLayout l = ComputeScaleLayout(w, h);

@@ -48,7 +48,7 @@ fi
 # The command line, from a folder without data and with no data anywhere else.
 mkdir -p "$tmp/elsewhere" "$tmp/xdg"
 cd "$tmp/elsewhere" || exit 1
-export XDG_DATA_HOME="$tmp/xdg" XDG_DATA_DIRS="$tmp/xdg"
+export XDG_DATA_HOME="$tmp/xdg" XDG_DATA_DIRS="$tmp/xdg" XDG_CONFIG_HOME="$tmp/config"
 game="$prefix/bin/tyvok"
 "$game" --help >"$tmp/out" 2>"$tmp/err"
 [ $? -eq 0 ] || fail "--help did not exit 0"

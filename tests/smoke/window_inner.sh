@@ -4,6 +4,10 @@ game="$1"
 data="$2"
 cd "$data" || exit 1
 export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
+# The game's settings go to a folder of the test's own, never the user's.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 "$game" &
 pid=$!
 wid=""

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "platform/common/soundfont.h"
 #include "platform/music.h"
+#include "platform/sdl/sound_device.h"
 #include "platform/sound.h"
 #include "sound/vel_sound.h"
 
@@ -64,14 +69,23 @@ protected:
     std::string out;
 };
 
+// What the mixer makes of one sample of an effect at the default volume.
+std::int16_t Mixed(int sample) {
+    return static_cast<std::int16_t>(sample * plat::sdl::EffectsMixVolume(100) / MIX_MAX_VOLUME);
+}
+
 TEST_F(DiskAudioTest, DifferentEffectsMixAndARetriggerStartsFromTheBeginning) {
+    // A ramp tells where in the sound each output sample comes from: kept
+    // below 2^14, which the mono to stereo conversion passes exactly, and in
+    // steps that stay steps after the mixer's headroom.
+    constexpr int kStep = 4;
+    ASSERT_GE(Mixed(kStep * 1000), 1000);
+    const std::size_t rampLength = kRate / 16;
     {
         CVelSound sound;
         ASSERT_TRUE(sound.bInit(nullptr));
-        // A ramp tells where in the sound each output sample comes from (kept
-        // below 2^14, which the mono to stereo conversion passes exactly).
-        std::vector<std::int16_t> ramp(kRate / 4);
-        for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(4 + i);
+        std::vector<std::int16_t> ramp(rampLength);
+        for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(16 + kStep * i);
         LPDIRECTSOUNDBUFFER pRamp = Buffer(sound, ramp);
         LPDIRECTSOUNDBUFFER pLow = Buffer(sound, std::vector<std::int16_t>(kRate / 4, -1000));
         LPDIRECTSOUNDBUFFER pHigh = Buffer(sound, std::vector<std::int16_t>(kRate / 4, -2000));
@@ -79,10 +93,10 @@ TEST_F(DiskAudioTest, DifferentEffectsMixAndARetriggerStartsFromTheBeginning) {
 
         sound.SetCurrentPosition(pRamp, 0);
         sound.Play(pRamp, FALSE);
-        Sleep(150);
+        Sleep(30);
         sound.SetCurrentPosition(pRamp, 0);
         sound.Play(pRamp, FALSE);
-        Sleep(500);  // the ramp plays out (0.25 s)
+        Sleep(300);  // the ramp plays out (62 ms)
         sound.Play(pLow, FALSE);
         sound.Play(pHigh, FALSE);
         Sleep(400);
@@ -91,27 +105,29 @@ TEST_F(DiskAudioTest, DifferentEffectsMixAndARetriggerStartsFromTheBeginning) {
         pHigh->Release();
     }
     const std::vector<std::int16_t> left = Left();
-    ASSERT_GT(left.size(), static_cast<std::size_t>(kRate));
+    ASSERT_GT(left.size(), static_cast<std::size_t>(kRate / 2));
 
     // The ramp starts twice from its beginning, and once it has started it
-    // runs on sample after sample.
+    // runs on, rising sample after sample.
+    const std::int16_t first = Mixed(16), second = Mixed(16 + kStep);
     int starts = 0;
     std::size_t longest = 0;
     for (std::size_t i = 0; i + 1 < left.size(); ++i) {
-        if (left[i] == 4 && left[i + 1] == 5) ++starts;
-        if (i > 0 && left[i] > 4 && left[i] == left[i - 1] + 1) {
+        if (left[i] == first && left[i + 1] == second) {
+            ++starts;
             std::size_t run = 1;
-            while (i + run < left.size() && left[i + run] == left[i + run - 1] + 1) ++run;
+            while (i + run < left.size() && left[i + run] > left[i + run - 1] &&
+                   left[i + run] - left[i + run - 1] <= Mixed(2 * kStep))
+                ++run;
             longest = std::max(longest, run);
-            i += run - 1;
         }
     }
     EXPECT_EQ(starts, 2);
-    EXPECT_GE(longest, static_cast<std::size_t>(kRate / 4 - 10));  // the whole ramp after the retrigger
+    EXPECT_GE(longest, rampLength - 10);  // the whole ramp after the retrigger
 
     // The two other effects sound together: their sum is in the output.
     std::size_t both = 0;
-    for (std::int16_t s : left) both += s == -3000 ? 1 : 0;
+    for (std::int16_t s : left) both += s == Mixed(-1000) + Mixed(-2000) ? 1 : 0;
     EXPECT_GT(both, static_cast<std::size_t>(kRate / 8));
 }
 
@@ -129,6 +145,93 @@ double Energy(const std::vector<std::int16_t>& s, double fromSeconds, double toS
     double sum = 0;
     for (std::size_t i = from; i < to; ++i) sum += std::abs(static_cast<double>(s[i]));
     return to > from ? sum / static_cast<double>(to - from) : 0;
+}
+
+// The game's loudest moment: all three effects start at once and restart
+// while they sound, as in a fight, with fire held (the shot every 10 frames
+// of 15 ms), over the music. Played through the game's own effects and music
+// at the default volumes; the output is written by SDL's disk driver, whose
+// file starts a little after the device opens, so the first second is left
+// out of every measure.
+class LoudnessTest : public DiskAudioTest {
+protected:
+    std::vector<std::int16_t> Play(const char* pPart, bool bEffects, bool bMusic, int iMs) {
+        out = (dir / (std::string(pPart) + ".raw")).string();
+        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        auto send = [](const std::string& c) { return plat::mciSendString(c.c_str(), nullptr, 0, nullptr) == 0; };
+        CVelSound sound;
+        EXPECT_TRUE(sound.bInit(nullptr));
+        const fs::path before = fs::current_path();
+        fs::current_path(TYVOK_DATA_DIR);
+        LPDIRECTSOUNDBUFFER pShot = sound.pLoadWave("SBULLET1.WAV");
+        LPDIRECTSOUNDBUFFER pSmall = sound.pLoadWave("ExpSmall.WAV");
+        LPDIRECTSOUNDBUFFER pBig = sound.pLoadWave("ExpBig.WAV");
+        fs::current_path(before);
+        EXPECT_TRUE(pShot && pSmall && pBig);
+        auto play = [&sound](LPDIRECTSOUNDBUFFER p) {
+            sound.SetCurrentPosition(p, 0);
+            sound.Play(p, FALSE);
+        };
+        if (bMusic) {
+            EXPECT_TRUE(send(std::string("open ") + TYVOK_DATA_DIR + "/TYVOK01.MID type sequencer alias MEDIA"));
+            EXPECT_TRUE(send("play MEDIA from 0 notify"));
+        }
+        Sleep(1000);
+        for (int frame = 0; frame * 15 < iMs; ++frame) {
+            if (bEffects && frame % 10 == 0) play(pShot);
+            if (bEffects && frame % 25 == 0) play(pSmall);
+            if (bEffects && frame % 40 == 0) play(pBig);
+            Sleep(15);
+        }
+        if (bMusic) send("close all");
+        for (LPDIRECTSOUNDBUFFER p : {pShot, pSmall, pBig})
+            if (p != nullptr) p->Release();
+        return Left();
+    }
+};
+
+struct Level {
+    double rmsDbfs = -200;
+    double peakDbfs = -200;
+    std::size_t fullScale = 0;  // samples at either end of the 16-bit range
+    std::size_t count = 0;
+};
+
+Level Measure(const std::vector<std::int16_t>& s) {
+    Level level;
+    const std::size_t from = std::min(s.size(), static_cast<std::size_t>(kRate));
+    double sum = 0;
+    int peak = 0;
+    for (std::size_t i = from; i < s.size(); ++i) {
+        sum += static_cast<double>(s[i]) * s[i];
+        peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+        if (s[i] >= 32767 || s[i] <= -32768) ++level.fullScale;
+    }
+    level.count = s.size() - from;
+    if (level.count > 0 && sum > 0) level.rmsDbfs = 10 * std::log10(sum / static_cast<double>(level.count) / (32768.0 * 32768.0));
+    if (peak > 0) level.peakDbfs = 20 * std::log10(peak / 32768.0);
+    return level;
+}
+
+void Print(const char* pWhat, const Level& l) {
+    std::printf("%s: RMS %.1f dBFS, peak %.1f dBFS, %zu of %zu samples at full scale\n", pWhat, l.rmsDbfs, l.peakDbfs,
+                l.fullScale, l.count);
+}
+
+TEST_F(LoudnessTest, TheLoudestMomentDoesNotClip) {
+    const std::string font =
+        plat::common::FindSoundFont("", std::getenv("SDL_SOUNDFONTS"), plat::common::SystemSoundFonts());
+    const Level effects = Measure(Play("effects", true, false, 3000));
+    Print("effects, fire held in a fight", effects);
+    EXPECT_EQ(effects.fullScale, 0u);
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont on this system: the effects alone";
+    std::printf("soundfont %s\n", font.c_str());
+    const Level music = Measure(Play("music", false, true, 8000));
+    Print("music alone", music);
+    EXPECT_EQ(music.fullScale, 0u);
+    const Level both = Measure(Play("both", true, true, 4000));
+    Print("effects and music", both);
+    EXPECT_EQ(both.fullScale, 0u);
 }
 
 TEST_F(DiskAudioTest, TheMusicPlaysStopsWhereItIsAndGoesOn) {

@@ -1,4 +1,4 @@
-#include "platform/key_bindings.h"
+#include "platform/options/key_bindings.h"
 
 #include <cctype>
 
@@ -59,10 +59,10 @@ KeyBindings& Current() {
 
 const std::array<ActionInfo, kActionCount>& Actions() {
     static const std::array<ActionInfo, kActionCount> actions = {{
-        {Action::Up, "up", VK_UP, "up; on the title menu, the other item"},
-        {Action::Down, "down", VK_DOWN, "down; on the title menu, the other item"},
-        {Action::Left, "left", VK_LEFT, "left"},
-        {Action::Right, "right", VK_RIGHT, "right"},
+        {Action::Up, "up", VK_UP, "steer up; on the title menu, the other item"},
+        {Action::Down, "down", VK_DOWN, "steer down; on the title menu, the other item"},
+        {Action::Left, "left", VK_LEFT, "steer left"},
+        {Action::Right, "right", VK_RIGHT, "steer right"},
         {Action::Fire, "fire", VK_CONTROL, "fire"},
         {Action::Faster, "faster", VK_ADD, "a faster craft"},
         {Action::Slower, "slower", VK_SUBTRACT, "a slower craft"},

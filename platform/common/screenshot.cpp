@@ -1,0 +1,153 @@
+#include "platform/common/screenshot.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace plat::common {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool bSet(const char* p) { return p != nullptr && *p != '\0'; }
+
+// XDG_PICTURES_DIR="$HOME/Pictures" in user-dirs.dirs; "" when absent.
+std::string PicturesFromUserDirs(const std::string& text, const char* pHome) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::string key = "XDG_PICTURES_DIR=";
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0) {
+            if (!bSet(pHome)) return "";
+            value = std::string(pHome) + value.substr(5);
+        }
+        return fs::path(value).is_absolute() ? value : "";
+    }
+    return "";
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+std::string ScreenshotFolder(const char* pXdgPicturesDir, const char* pHome, const std::string& userDirs) {
+    fs::path pictures;
+    if (bSet(pXdgPicturesDir) && fs::path(pXdgPicturesDir).is_absolute()) pictures = pXdgPicturesDir;
+    if (pictures.empty()) pictures = PicturesFromUserDirs(userDirs, pHome);
+    if (pictures.empty() && bSet(pHome)) pictures = fs::path(pHome) / "Pictures";
+    if (pictures.empty()) return "";
+    return (pictures / "tyvok").string();
+}
+
+std::string ScreenshotFileName(const std::tm& t, int iRepeat) {
+    char name[64];
+    std::snprintf(name, sizeof name, "tyvok-%04d-%02d-%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::string s = name;
+    if (iRepeat > 1) s += "-" + std::to_string(iRepeat);
+    return s + ".png";
+}
+
+bool bWritePng(const std::string& path, const std::uint32_t* pArgb, int iWidth, int iHeight, std::string& error) {
+    if (pArgb == nullptr || iWidth <= 0 || iHeight <= 0) {
+        error = "no picture";
+        return false;
+    }
+    // "x": a file that appeared meanwhile is never overwritten.
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wbx"));
+    if (!f) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(static_cast<std::size_t>(iWidth) * 3);
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        f.reset();
+        std::remove(path.c_str());
+        error = "cannot write " + path;
+        return false;
+    }
+    png_init_io(png, f.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(iWidth), static_cast<png_uint_32>(iHeight), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < iHeight; ++y) {
+        const std::uint32_t* src = pArgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(iWidth);
+        for (int x = 0; x < iWidth; ++x) {
+            row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(src[x] >> 16);
+            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
+            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(src[x]);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(f.get()) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        f.reset();
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool bSaveScreenshot(const std::uint32_t* pArgb, int iWidth, int iHeight, std::string& pathOrError) {
+    const char* pHome = std::getenv("HOME");
+    std::string userDirs;
+    const char* pConfig = std::getenv("XDG_CONFIG_HOME");
+    fs::path dirsFile;
+    if (bSet(pConfig) && fs::path(pConfig).is_absolute()) dirsFile = fs::path(pConfig) / "user-dirs.dirs";
+    else if (bSet(pHome)) dirsFile = fs::path(pHome) / ".config" / "user-dirs.dirs";
+    if (!dirsFile.empty()) {
+        std::ifstream in(dirsFile);
+        userDirs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string folder = ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), pHome, userDirs);
+    if (folder.empty()) {
+        pathOrError = "no folder for screenshots (neither XDG_PICTURES_DIR nor HOME is set)";
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        pathOrError = "cannot make " + folder + ": " + ec.message();
+        return false;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    for (int repeat = 1; repeat < 100; ++repeat) {
+        const std::string path = (fs::path(folder) / ScreenshotFileName(local, repeat)).string();
+        if (fs::exists(path, ec)) continue;
+        std::string error;
+        if (!bWritePng(path, pArgb, iWidth, iHeight, error)) {
+            pathOrError = error;
+            return false;
+        }
+        pathOrError = path;
+        return true;
+    }
+    pathOrError = "too many screenshots in one second";
+    return false;
+}
+
+}  // namespace plat::common
