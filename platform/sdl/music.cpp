@@ -16,16 +16,21 @@ namespace {
 
 Mix_Music* g_pMusic = nullptr;
 
-// The soundfont, looked for once; "" when there is none.
+// The soundfont, looked for once and named once on stderr; "" when there is none.
 const std::string& SoundFont() {
     static const std::string font = [] {
-        std::string found = plat::common::FindSoundFont(GetAudioOptions().soundfont, std::getenv("SDL_SOUNDFONTS"),
-                                                       plat::common::SystemSoundFonts());
-        if (found.empty())
+        const AudioOptions& options = GetAudioOptions();
+        const common::SoundFontChoice choice = common::ChooseSoundFont(
+            options.soundfont, options.soundfontFrom, std::getenv("SDL_SOUNDFONTS"),
+            common::SoundFontPlaces(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), std::getenv("XDG_DATA_DIRS")));
+        for (const std::string& note : choice.notes) std::fprintf(stderr, "tyvok: %s\n", note.c_str());
+        if (choice.path.empty())
             std::fprintf(stderr,
                          "tyvok: no General MIDI soundfont found, playing without music "
                          "(install timgm6mb-soundfont or fluid-soundfont-gm, or set SDL_SOUNDFONTS)\n");
-        return found;
+        else
+            std::fprintf(stderr, "tyvok: music with the soundfont %s\n", choice.path.c_str());
+        return choice.path;
     }();
     return font;
 }

@@ -76,8 +76,9 @@ if [ -z "$code" ]; then
     exit 1
 fi
 echo "exit status $code"
-# The game's own reports start with its name (a sanitizer may add its summary).
-if grep -q '^tyvok:' "$PWD/game.err"; then
+# The game's own reports start with its name (a sanitizer may add its
+# summary); the line that names the soundfont is no report.
+if grep '^tyvok:' "$PWD/game.err" | grep -q -v '^tyvok: music with the soundfont '; then
     echo "the game reported:"; cat "$PWD/game.err"
     status=1
 fi

@@ -1,4 +1,4 @@
-// Which soundfont the MIDI player is given.
+// Which soundfont the MIDI player is given, and where it is looked for.
 #include "platform/common/soundfont.h"
 #include "tests/sound/sound_fixture.h"
 
@@ -6,55 +6,97 @@ namespace {
 
 using namespace soundtest;
 namespace fs = std::filesystem;
+using plat::common::ChooseSoundFont;
 
 class SoundFontTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : {"a/first.sf3", "b/second.sf2", "c/third.sf2"}) paths.push_back((root / name).string());
-        fs::create_directories(root);
-    }
+    void SetUp() override { fs::create_directories(root); }
     void TearDown() override { fs::remove_all(root); }
-    void Make(int i) {
-        fs::create_directories(fs::path(paths[i]).parent_path());
-        std::ofstream(paths[i]) << "sfbk";
+    std::string Make(const std::string& name) {
+        const fs::path p = root / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "sfbk";
+        return p.string();
     }
+    std::string At(const std::string& name) const { return (root / name).string(); }
     fs::path root = ScratchDir() / "fonts";
-    std::vector<std::string> paths;
 };
 
-TEST_F(SoundFontTest, TheFirstCandidateThatExistsIsTaken) {
-    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), "");
-    Make(2);
-    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), paths[2]);
-    Make(1);
-    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), paths[1]);
-    Make(0);
-    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), paths[0]);
+TEST_F(SoundFontTest, ThePlacesInOrderFilesAndFolders) {
+    const std::vector<std::string> places = {At("a/first.sf3"), At("b"), At("c/third.sf2")};
+    EXPECT_EQ(ChooseSoundFont("", "", nullptr, places).path, "");
+    const std::string third = Make("c/third.sf2");
+    EXPECT_EQ(ChooseSoundFont("", "", nullptr, places).path, third);
+    // A folder: any soundfont in it, by name, and files of other kinds not at all.
+    Make("b/readme.txt");
+    const std::string zeta = Make("b/zeta.SF2");
+    EXPECT_EQ(ChooseSoundFont("", "", nullptr, places).path, zeta);
+    const std::string alpha = Make("b/alpha.sf3");
+    EXPECT_EQ(ChooseSoundFont("", "", nullptr, places).path, alpha);
+    // ... but the usual names first.
+    const std::string usual = Make("b/FluidR3_GM.sf2");
+    EXPECT_EQ(ChooseSoundFont("", "", nullptr, places).path, usual);
+    const std::string first = Make("a/first.sf3");
+    EXPECT_EQ(ChooseSoundFont("", "", nullptr, places).path, first);
+    EXPECT_TRUE(ChooseSoundFont("", "", nullptr, places).notes.empty());
 }
 
-TEST_F(SoundFontTest, AFolderOfTheNameIsNoSoundFont) {
-    fs::create_directories(paths[0]);
-    Make(1);
-    EXPECT_EQ(plat::common::FindSoundFont("", nullptr, paths), paths[1]);
+TEST_F(SoundFontTest, AFolderOfTheFilesNameIsNoSoundFont) {
+    fs::create_directories(At("a/first.sf3"));
+    const std::string second = Make("second.sf2");
+    EXPECT_EQ(ChooseSoundFont("", "", nullptr, {At("a"), second}).path, second);
 }
 
-TEST_F(SoundFontTest, TheEnvironmentVariableComesFirstWhenSet) {
-    Make(0);
-    EXPECT_EQ(plat::common::FindSoundFont("", "/opt/my.sf2", paths), "/opt/my.sf2");
-    EXPECT_EQ(plat::common::FindSoundFont("", "", paths), paths[0]);
+TEST_F(SoundFontTest, ThePlayersChoiceAndTheEnvironmentComeFirstWhenTheyExist) {
+    const std::string system = Make("system.sf2");
+    const std::string mine = Make("mine.sf2");
+    const std::string env = Make("env.sf3");
+    const struct {
+        std::string preferred;
+        std::string envValue;  // "-" for unset
+        std::string path;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {mine, env, mine, {}},
+        {"", env, env, {}},
+        {"", "-", system, {}},
+        {"", "", system, {}},
+        {"", At("none.sf2") + ":" + env, env, {}},
+        {"", At("none.sf2") + ";" + At("none.sf3"), system,
+         {"SDL_SOUNDFONTS names no soundfont that exists (" + At("none.sf2") + ";" + At("none.sf3") +
+          "), looking for another"}},
+        {At("gone.sf2"), env, env, {"soundfont " + At("gone.sf2") + " (the settings) not found, looking for another"}},
+        {At("gone.sf2"), "/nowhere.sf2", system,
+         {"soundfont " + At("gone.sf2") + " (the settings) not found, looking for another",
+          "SDL_SOUNDFONTS names no soundfont that exists (/nowhere.sf2), looking for another"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preferred + " / " + c.envValue);
+        const plat::common::SoundFontChoice choice =
+            ChooseSoundFont(c.preferred, "the settings", c.envValue == "-" ? nullptr : c.envValue.c_str(), {system});
+        EXPECT_EQ(choice.path, c.path);
+        EXPECT_EQ(choice.notes, c.notes);
+    }
 }
 
-TEST_F(SoundFontTest, ThePlayersChoiceComesFirstWhenItExists) {
-    Make(1);
-    EXPECT_EQ(plat::common::FindSoundFont(paths[1], "/opt/my.sf2", paths), paths[1]);
-    EXPECT_EQ(plat::common::FindSoundFont(paths[0], "/opt/my.sf2", paths), "/opt/my.sf2");  // not there
-    EXPECT_EQ(plat::common::FindSoundFont(paths[0], nullptr, paths), paths[1]);
-}
-
-TEST(SystemSoundFontTest, TheUsualPlacesInOrder) {
-    EXPECT_EQ(plat::common::SystemSoundFonts(),
-              (std::vector<std::string>{"/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2",
-                                        "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}));
+TEST(SoundFontPlacesTest, WhereTheDistributionsPutThem) {
+    const std::vector<std::string> debian = {"/usr/share/sounds/sf3/default-GM.sf3",
+                                             "/usr/share/sounds/sf2/default-GM.sf2",
+                                             "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                                             "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                             "/usr/share/sounds/sf3",
+                                             "/usr/share/sounds/sf2"};
+    auto with = [&debian](std::vector<std::string> before, std::vector<std::string> after) {
+        before.insert(before.end(), debian.begin(), debian.end());
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
+    EXPECT_EQ(plat::common::SoundFontPlaces(nullptr, "/home/me", nullptr),
+              with({"/home/me/.local/share/soundfonts"}, {"/usr/local/share/soundfonts", "/usr/share/soundfonts"}));
+    EXPECT_EQ(plat::common::SoundFontPlaces("/x/data", "/home/me", "/opt/share:relative:/usr/share/"),
+              with({"/x/data/soundfonts"}, {"/opt/share/soundfonts", "/usr/share/soundfonts"}));
+    EXPECT_EQ(plat::common::SoundFontPlaces("relative", nullptr, "/opt/share"),
+              with({}, {"/opt/share/soundfonts", "/usr/share/soundfonts"}));
 }
 
 }  // namespace

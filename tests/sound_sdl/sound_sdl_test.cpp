@@ -69,6 +69,15 @@ protected:
     std::string out;
 };
 
+// The soundfont the game would find here, or "".
+std::string SystemSoundFont() {
+    return plat::common::ChooseSoundFont("", "", std::getenv("SDL_SOUNDFONTS"),
+                                         plat::common::SoundFontPlaces(std::getenv("XDG_DATA_HOME"),
+                                                                       std::getenv("HOME"),
+                                                                       std::getenv("XDG_DATA_DIRS")))
+        .path;
+}
+
 // What the mixer makes of one sample of an effect at the default volume.
 std::int16_t Mixed(int sample) {
     return static_cast<std::int16_t>(sample * plat::sdl::EffectsMixVolume(100) / MIX_MAX_VOLUME);
@@ -219,8 +228,7 @@ void Print(const char* pWhat, const Level& l) {
 }
 
 TEST_F(LoudnessTest, TheLoudestMomentDoesNotClip) {
-    const std::string font =
-        plat::common::FindSoundFont("", std::getenv("SDL_SOUNDFONTS"), plat::common::SystemSoundFonts());
+    const std::string font = SystemSoundFont();
     const Level effects = Measure(Play("effects", true, false, 3000));
     Print("effects, fire held in a fight", effects);
     EXPECT_EQ(effects.fullScale, 0u);
@@ -235,7 +243,7 @@ TEST_F(LoudnessTest, TheLoudestMomentDoesNotClip) {
 }
 
 TEST_F(DiskAudioTest, TheMusicPlaysStopsWhereItIsAndGoesOn) {
-    if (plat::common::FindSoundFont("", std::getenv("SDL_SOUNDFONTS"), plat::common::SystemSoundFonts()).empty())
+    if (SystemSoundFont().empty())
         GTEST_SKIP() << "no General MIDI soundfont on this system";
     const std::string file = std::string(TYVOK_DATA_DIR) + "/TYVOK01.MID";
     auto send = [](const std::string& c) { return plat::mciSendString(c.c_str(), nullptr, 0, nullptr) == 0; };
