@@ -6,6 +6,11 @@
 
 namespace fs = std::filesystem;
 
+#ifndef TYVOK_DATA_FROM_BIN
+#define TYVOK_DATA_FROM_BIN "../share/tyvok"
+#endif
+const char* const kInstalledDataFromBin = TYVOK_DATA_FROM_BIN;
+
 namespace {
 
 bool bHoldsData(const fs::path& dir) {
@@ -47,7 +52,7 @@ DataDirResult FindDataDir(const DataLookup& lookup) {
         return result;
     }
     if (c.bTry(lookup.currentDir)) return result;
-    if (!lookup.programDir.empty() && c.bTry(lookup.programDir / ".." / "share" / "tyvok")) return result;
+    if (!lookup.programDir.empty() && c.bTry(lookup.programDir / lookup.installedData)) return result;
     // Port: the build writes the data beside the binary, so that a freshly
     // built game runs from anywhere.
     if (!lookup.programDir.empty() && c.bTry(lookup.programDir / "data")) return result;

@@ -9,12 +9,17 @@
 // The file whose presence marks a folder as holding the data.
 inline constexpr const char* kDataMarker = "Tyvok.Pal";
 
+// Where an installed game's data is, seen from the folder of its binary
+// (share/tyvok beside bin/ unless the build was configured otherwise).
+extern const char* const kInstalledDataFromBin;
+
 // Everything the lookup depends on, so that it can be tried with made-up
 // folders and environments.
 struct DataLookup {
     std::string dataDir;                 // --data-dir, or empty
     std::filesystem::path currentDir;    // the folder the game was started in
     std::filesystem::path programDir;    // the folder of the running binary, or empty if unknown
+    std::filesystem::path installedData = kInstalledDataFromBin;  // the installed data, from programDir
     const char* pXdgDataHome = nullptr;  // the environment's values, null when unset
     const char* pXdgDataDirs = nullptr;
     const char* pHome = nullptr;

@@ -39,6 +39,7 @@ protected:
         DataLookup l;
         l.currentDir = m_root / "cwd";
         l.programDir = m_root / "prefix/bin";
+        l.installedData = "../share/tyvok";
         l.pXdgDataHome = m_xdgHome.c_str();
         l.pXdgDataDirs = m_xdgDirs.c_str();
         l.pHome = m_home.c_str();
@@ -50,6 +51,21 @@ protected:
     fs::path m_root;
     std::string m_home, m_xdgHome, m_xdgDirs;
 };
+
+TEST_F(DataDirTest, AnInstallWithItsOwnFolders) {
+    // Installed as a distribution installs games: /usr/games and /usr/share/games/tyvok.
+    fs::create_directories(m_root / "usr/games");
+    fs::create_directories(m_root / "usr/share/games/tyvok");
+    Mark("usr/share/games/tyvok");
+    DataLookup l = Lookup();
+    l.programDir = m_root / "usr/games";
+    l.installedData = "../share/games/tyvok";
+    const DataDirResult r = FindDataDir(l);
+    ASSERT_TRUE(r.bFound);
+    EXPECT_EQ(r.dir, P("usr/share/games/tyvok"));
+    // The path built into this binary is the one its build was configured with.
+    EXPECT_EQ(DataLookup().installedData, fs::path(kInstalledDataFromBin));
+}
 
 TEST_F(DataDirTest, TheFirstFolderHoldingTheDataWins) {
     // Each row marks the folders from the one expected onwards: only earlier ones lack the data.

@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; exit 1; }
 
 for f in bin/tyvok share/tyvok/Tyvok.Pal share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/man/man6/tyvok.6; do
+         share/man/man6/tyvok.6.gz share/doc/tyvok/copyright share/doc/tyvok/changelog.gz; do
     [ -s "$prefix/$f" ] || fail "missing $f"
 done
 [ -x "$prefix/bin/tyvok" ] || fail "bin/tyvok is not executable"
