@@ -32,6 +32,15 @@ grep -q "^Icon=$id\$" "$prefix/share/applications/$id.desktop" || fail "the desk
 grep -q "^StartupWMClass=$id\$" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another class"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo names another desktop entry"
+grep -q "<project_license>GPL-2.0-or-later</project_license>" "$prefix/share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo names another licence"
+grep -q "GNU GENERAL PUBLIC LICENSE" "$prefix/share/doc/tyvok/copyright" || fail "the copyright file lacks the licence"
+# Every screenshot named is one of the frames in docs/.
+shots=$(sed -n 's|.*<image[^>]*>https://[^<]*/\([^/<]*\)</image>.*|\1|p' "$prefix/share/metainfo/$id.metainfo.xml")
+[ -n "$shots" ] || fail "the metainfo names no screenshots"
+for shot in $shots; do
+    [ -s "$here/../../docs/$shot" ] || fail "screenshot $shot is not in docs/"
+done
 
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
