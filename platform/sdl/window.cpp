@@ -337,7 +337,11 @@ SHORT KeyState(int iVirtKey) {
 DWORD Ticks() { return static_cast<DWORD>(SDL_GetTicks64()); }
 
 void ShowMessageBox(const char* pText, const char* pCaption) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_getenv("TYVOK_NO_MESSAGE_BOX") != nullptr) return;
+    if (SDL_getenv("TYVOK_NO_MESSAGE_BOX") != nullptr) return;
+    // A report made before the window exists (a font file missing) starts the
+    // video for its box; where no display opens, the stderr line is all.
+    std::string reason;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !bStartVideo(reason)) return;
     // A fullscreen window would hide the box.
     SetFullscreen(false);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pCaption, pText, g_window.pWindow);
