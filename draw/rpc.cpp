@@ -60,6 +60,18 @@ std::FILE* pOpenPicture(const char* pFileName, BYTE byNum, SPictureHeader& heade
     return pFile;
 }
 
+// Port: the fewest bytes that can hold a picture's rows (a code gives at
+// most 63 pixels, and every row starts with a code of its own). A header
+// promising more than the file holds is refused before its surface is made.
+bool bHoldsRows(std::FILE* pFile, const SPictureHeader& header) {
+    const long at = std::ftell(pFile);
+    if (at < 0 || std::fseek(pFile, 0, SEEK_END) != 0) return false;
+    const long end = std::ftell(pFile);
+    if (std::fseek(pFile, at, SEEK_SET) != 0 || end < at) return false;
+    const std::size_t codesPerRow = (static_cast<std::size_t>(header.wWidth) + 62) / 63;
+    return static_cast<std::size_t>(end - at) >= codesPerRow * header.wHeight;
+}
+
 // Decodes the rows straight into locked memory. A file that ends early stops
 // the decoding there; the pixels not reached keep what they held.
 void DecodeRows(std::FILE* pFile, BYTE* pMemory, LONG lPitch, const SPictureHeader& header) {
@@ -89,6 +101,11 @@ LPDIRECTDRAWSURFACE CVelDraw::pLoadRPC(const char* pFileName, BYTE byNum) {
     SPictureHeader header{};
     std::FILE* pFile = pOpenPicture(pFileName, byNum, header);
     if (pFile == nullptr) return nullptr;
+    if (!bHoldsRows(pFile, header)) {
+        std::fclose(pFile);
+        ErrorMsg(pFileName, "File Read Error !!", TRUE);
+        return nullptr;
+    }
     LPDIRECTDRAWSURFACE pDDS = pCreateOffScreen(header.wWidth, header.wHeight);
     if (pDDS == nullptr) {
         std::fclose(pFile);

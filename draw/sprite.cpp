@@ -29,9 +29,11 @@ std::unordered_map<const SSpriteDX*, WORD>& SetLengths() {
 // of decoded.
 class SpriteReader {
 public:
-    explicit SpriteReader(std::FILE* pFile) : m_pFile(pFile) {}
+    explicit SpriteReader(std::FILE* pFile) : m_pFile(pFile), m_left(FileSize(pFile)) {}
 
     bool bOk() const { return m_bOk; }
+    // Whether the rest of the file holds at least n bytes.
+    bool bHolds(std::size_t n) const { return n <= m_left; }
 
     WORD wRead() {
         BYTE b[2] = {0, 0};
@@ -48,6 +50,7 @@ public:
     bool bRead(void* pTo, std::size_t n) {
         if (!m_bOk) return false;
         if (n != 0 && std::fread(pTo, 1, n, m_pFile) != n) m_bOk = false;
+        m_left -= std::min(n, m_left);
         return m_bOk;
     }
     // Reads and drops n bytes (a seek would not notice the end of the file).
@@ -62,9 +65,21 @@ public:
     }
 
 private:
+    static std::size_t FileSize(std::FILE* pFile) {
+        if (std::fseek(pFile, 0, SEEK_END) != 0) return 0;
+        const long end = std::ftell(pFile);
+        std::rewind(pFile);
+        return end > 0 ? static_cast<std::size_t>(end) : 0;
+    }
+
     std::FILE* m_pFile;
+    std::size_t m_left;  // bytes after the read position
     bool m_bOk = true;
 };
+
+// A frame record's fields before its rows, and the least a row takes (its pair count).
+constexpr std::size_t kFrameHeadBytes = 20;
+constexpr std::size_t kRowBytes = 2;
 
 // Decodes iRows rows into the locked surface described by desc. Pixels a row
 // would place right of the surface, and rows below it, are read but not stored.
@@ -127,7 +142,9 @@ SSpriteDX* CVelDraw::pLoadSprite(const char* pFileName) {
     }
     SpriteReader in(pFile);
     const WORD wCount = in.wRead();
-    SSpriteDX* pSprite = in.bOk() ? pNewSpriteSet(wCount) : nullptr;
+    // Port: a count or a height the file cannot hold is refused before the
+    // set or the frame's surface is made, so that a damaged header costs nothing.
+    SSpriteDX* pSprite = in.bOk() && in.bHolds(wCount * kFrameHeadBytes) ? pNewSpriteSet(wCount) : nullptr;
     // Any failure below stops the load; what was built so far goes back.
     auto stop = [&](const char* pReport) {
         if (pReport != nullptr) ErrorMsg(pReport, kErrorCaption, TRUE);
@@ -146,7 +163,8 @@ SSpriteDX* CVelDraw::pLoadSprite(const char* pFileName) {
         s.sHotY = in.sRead();
         s.sWidth = in.sRead();
         s.sHeight = in.sRead();
-        if (!in.bOk()) return stop(kLoadFailed);
+        if (!in.bOk() || (s.sHeight > 0 && !in.bHolds(static_cast<std::size_t>(s.sHeight) * kRowBytes)))
+            return stop(kLoadFailed);
 
         // A width or height below 1 is refused (and reported) by the surface creation.
         s.pSurface = pCreateOffScreen(static_cast<DWORD>(static_cast<LONG>(s.sWidth)),

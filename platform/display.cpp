@@ -14,6 +14,7 @@ namespace {
 
 struct Knobs {
     std::size_t videoMemory = control::kDefaultVideoMemory;
+    std::size_t systemMemory = control::kUnlimitedSystemMemory;
     bool bCreateFails = false;
     bool bModeRefused = false;
     int iStillDrawing = 0;
@@ -72,7 +73,8 @@ DirectDrawSurface::~DirectDrawSurface() {
     else g_pLiveHead = m_pNextLive;
     if (m_pNextLive != nullptr) m_pNextLive->m_pPrevLive = m_pPrevLive;
     --g_iLive;
-    if (m_bVideo && m_pOwner != nullptr) m_pOwner->m_VideoFree += static_cast<std::size_t>(m_lPitch) * m_dwHeight;
+    if (m_pOwner != nullptr)
+        (m_bVideo ? m_pOwner->m_VideoFree : m_pOwner->m_SystemFree) += static_cast<std::size_t>(m_lPitch) * m_dwHeight;
     delete[] m_pMemory;
 }
 
@@ -239,7 +241,7 @@ DWORD DirectDrawSurface::Release() {
 
 // ---- device ----
 
-DirectDraw::DirectDraw() : m_VideoFree(g_knobs.videoMemory) {}
+DirectDraw::DirectDraw() : m_VideoFree(g_knobs.videoMemory), m_SystemFree(g_knobs.systemMemory) {}
 DirectDraw::~DirectDraw() {
     // Surfaces that outlive their device no longer give memory back to it.
     for (DirectDrawSurface* p = g_pLiveHead; p != nullptr; p = p->m_pNextLive)
@@ -318,10 +320,11 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC* pDesc, DirectDrawSurface** ppSu
     const std::size_t bytes = static_cast<std::size_t>(PitchFor(w)) * h;
     const bool bVideo = (caps & DDSCAPS_VIDEOMEMORY) != 0;
     if (bVideo && bytes > m_VideoFree) return DDERR_OUTOFVIDEOMEMORY;
+    if (!bVideo && bytes > m_SystemFree) return DDERR_OUTOFMEMORY;
     BYTE* pMemory = new (std::nothrow) BYTE[bytes];
     if (pMemory == nullptr) return DDERR_OUTOFMEMORY;
     std::memset(pMemory, kRestoredFill, bytes);
-    if (bVideo) m_VideoFree -= bytes;
+    (bVideo ? m_VideoFree : m_SystemFree) -= bytes;
     *ppSurface = new DirectDrawSurface(this, w, h, bVideo, pMemory);
     return DD_OK;
 }
@@ -349,6 +352,7 @@ void MarkAllSurfacesLost() {
 
 namespace control {
 void SetVideoMemory(std::size_t bytes) { g_knobs.videoMemory = bytes; }
+void SetSystemMemory(std::size_t bytes) { g_knobs.systemMemory = bytes; }
 void SetCreateFails(bool bFails) { g_knobs.bCreateFails = bFails; }
 void SetModeRefused(bool bRefused) { g_knobs.bModeRefused = bRefused; }
 void SetStillDrawingFlips(int n) { g_knobs.iStillDrawing = n; }

@@ -169,6 +169,7 @@ public:
     DWORD Release();
 
     std::size_t VideoMemoryFree() const { return m_VideoFree; }
+    std::size_t SystemMemoryFree() const { return m_SystemFree; }
 
 private:
     friend HRESULT DirectDrawCreate(void* pGuid, DirectDraw** ppDD, void* pOuter);
@@ -182,6 +183,7 @@ private:
     DWORD m_dwModeWidth = 0;
     DWORD m_dwModeHeight = 0;
     std::size_t m_VideoFree;
+    std::size_t m_SystemFree;
 };
 
 HRESULT DirectDrawCreate(void* pGuid, DirectDraw** ppDD, void* pOuter);

@@ -13,6 +13,11 @@ namespace plat::control {
 // Video memory a new device offers, in bytes (a card of the game's era).
 inline constexpr std::size_t kDefaultVideoMemory = 4u << 20;
 void SetVideoMemory(std::size_t bytes);
+// System memory a new device may take for surfaces that do not fit in video
+// memory, in bytes; beyond it a surface creation fails as on a machine out of
+// memory. Unlimited unless set.
+inline constexpr std::size_t kUnlimitedSystemMemory = static_cast<std::size_t>(-1);
+void SetSystemMemory(std::size_t bytes);
 
 // DirectDrawCreate fails.
 void SetCreateFails(bool bFails);

@@ -52,11 +52,27 @@ TEST_F(VelDrawTest, OffScreenSurfacesFallBackToSystemMemoryWithoutAMessage) {
 }
 
 TEST_F(VelDrawTest, ASurfaceThatCannotBeMadeIsReported) {
+    // A size no display gives, and one larger than both memories left.
+    const struct {
+        const char* what;
+        DWORD w, h;
+    } cases[] = {{"no width", 0, 10}, {"more than video and system memory hold", 640, 480}};
+    plat::control::SetVideoMemory(640 * 480 * 2 + 64 * 1024);
+    plat::control::SetSystemMemory(200 * 1024);
     StartUp();
-    EXPECT_EQ(pVelDraw->pCreateOffScreen(0, 10), nullptr);
-    ASSERT_EQ(plat::headless::Reports().size(), 1u);
-    EXPECT_EQ(plat::headless::Reports()[0].text, "Can't Create Off-screen Surface !!");
-    EXPECT_EQ(plat::headless::Reports()[0].caption, "Error !! - Galvane");
+    for (const auto& c : cases) {
+        plat::headless::Reports().clear();
+        EXPECT_EQ(pVelDraw->pCreateOffScreen(c.w, c.h), nullptr) << c.what;
+        ASSERT_EQ(plat::headless::Reports().size(), 1u) << c.what;
+        EXPECT_EQ(plat::headless::Reports()[0].text, "Can't Create Off-screen Surface !!");
+        EXPECT_EQ(plat::headless::Reports()[0].caption, "Error !! - Galvane");
+        DrainMessages();
+    }
+    // What fits in system memory is still made there.
+    LPDIRECTDRAWSURFACE p = pVelDraw->pCreateOffScreen(320, 240);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->bInVideoMemory());
+    p->Release();
 }
 
 TEST_F(VelDrawTest, LockingWhileThePrimaryIsLostRestoresItFirst) {

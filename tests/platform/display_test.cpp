@@ -1,6 +1,6 @@
 // The display service: surfaces in plain memory with padded rows, copies
 // refused when they do not fit, the colour key range, loss and restore,
-// the video-memory budget, the flipping chain.
+// the video- and system-memory budgets, the flipping chain.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -179,24 +179,43 @@ TEST_F(DisplayTest, LostSurfacesRefuseWorkUntilRestored) {
     EXPECT_EQ(control::LiveSurfaces(), 0);
 }
 
-TEST_F(DisplayTest, VideoMemoryRunsOutAndIsGivenBack) {
-    m_pDD->Release();
-    control::SetVideoMemory(100000);
-    ASSERT_EQ(DirectDrawCreate(nullptr, &m_pDD, nullptr), DD_OK);
-    DDSURFACEDESC d{};
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    d.dwWidth = 400;
-    d.dwHeight = 300;
-    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
-    DirectDrawSurface* p = nullptr;
-    EXPECT_EQ(m_pDD->CreateSurface(&d, &p, nullptr), DDERR_OUTOFVIDEOMEMORY);
-    EXPECT_EQ(p, nullptr);
-    d.dwHeight = 100;
-    ASSERT_EQ(m_pDD->CreateSurface(&d, &p, nullptr), DD_OK);
-    EXPECT_TRUE(p->bInVideoMemory());
-    EXPECT_LT(m_pDD->VideoMemoryFree(), 100000u);
-    p->Release();
-    EXPECT_EQ(m_pDD->VideoMemoryFree(), 100000u);
+TEST_F(DisplayTest, VideoAndSystemMemoryRunOutAndAreGivenBack) {
+    struct Case {
+        const char* what;
+        DWORD dwCaps;
+        void (*setBudget)(std::size_t);
+        HRESULT hFull;
+        std::size_t (DirectDraw::*free)() const;
+    } cases[] = {
+        {"video memory", DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY, control::SetVideoMemory,
+         DDERR_OUTOFVIDEOMEMORY, &DirectDraw::VideoMemoryFree},
+        {"system memory", DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY, control::SetSystemMemory, DDERR_OUTOFMEMORY,
+         &DirectDraw::SystemMemoryFree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pDD->Release();
+        control::ResetDisplay();
+        c.setBudget(100000);
+        ASSERT_EQ(DirectDrawCreate(nullptr, &m_pDD, nullptr), DD_OK);
+        DDSURFACEDESC d{};
+        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        d.dwWidth = 400;
+        d.dwHeight = 300;
+        d.ddsCaps.dwCaps = c.dwCaps;
+        DirectDrawSurface* p = nullptr;
+        EXPECT_EQ(m_pDD->CreateSurface(&d, &p, nullptr), c.hFull);
+        EXPECT_EQ(p, nullptr);
+        d.dwHeight = 150;
+        ASSERT_EQ(m_pDD->CreateSurface(&d, &p, nullptr), DD_OK);
+        EXPECT_EQ(p->bInVideoMemory(), (c.dwCaps & DDSCAPS_VIDEOMEMORY) != 0);
+        EXPECT_LT((m_pDD->*c.free)(), 100000u);
+        DirectDrawSurface* q = nullptr;
+        EXPECT_EQ(m_pDD->CreateSurface(&d, &q, nullptr), c.hFull) << "the first one holds most of it";
+        p->Release();
+        EXPECT_EQ((m_pDD->*c.free)(), 100000u);
+    }
+    control::ResetDisplay();
 }
 
 TEST_F(DisplayTest, AbsurdSizesAreRefused) {
