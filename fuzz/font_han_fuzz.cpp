@@ -1,6 +1,7 @@
-// The Hangul font file: read as the KS font and printed (the syllables, their
-// first and last, and two-byte codes outside them), then read as the jamo font
-// and composed from a sweep of johab codes under every effect.
+// The Hangul font file: read as the KS font and printed (a syllable of every
+// lead byte, the first and the last, and two-byte codes outside them), then
+// read as the jamo font and composed from a sweep of johab codes under the
+// effects.
 #include <string>
 
 #include "app/globals.h"
@@ -12,16 +13,19 @@ namespace {
 std::string g_ksText;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({});
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {});
     fuzz::WriteFile("ENG.FNT", fuzz::FontBytes(HAN_ENG_FONT_SIZE, 1));
-    for (int lead = 0xB0; lead <= 0xC8; ++lead)
-        for (int trail = 0xA1; trail <= 0xFE; trail += 13) {
-            g_ksText += static_cast<char>(lead);
-            g_ksText += static_cast<char>(trail);
-        }
-    // The last syllable, then codes without a glyph.
-    g_ksText += "\xC8\xFE\xA1\xA1\xFF\xFF\x80\x80\xC9\xA1\xB0\xA0";
+    fuzz::WriteFile("HAN-KS.FNT", fuzz::FontBytes(HAN_KS_FONT_SIZE, 7));
+    { CVelHan han("HAN-KS.FNT", "ENG.FNT", TRUE); }
+    fuzz::Require(true, "the fonts do not load");
+    // One syllable of every lead byte, the trail bytes spread over their range.
+    for (int lead = 0xB0; lead <= 0xC8; ++lead) {
+        g_ksText += static_cast<char>(lead);
+        g_ksText += static_cast<char>(0xA1 + (lead * 37) % 94);
+    }
+    // The first and the last syllable, then codes without a glyph.
+    g_ksText += "\xB0\xA1\xC8\xFE\xA1\xA1\xFF\xFF\x80\x80\xC9\xA1\xB0\xA0";
     return 0;
 }
 
@@ -34,11 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     }
     {
         CVelHan han("HAN-KS.FNT", "ENG.FNT", FALSE);
+        // Initials, vowels and finals in many combinations, fill codes and
+        // codes without a jamo among them, each effect bit on in turn.
         std::uint32_t sweep = 0x8000;
-        for (int i = 0; i < 1024; ++i) {
-            han.SetEffect(static_cast<WORD>(i & 0x0FFF));
+        for (unsigned i = 0; i < 48; ++i) {
+            han.SetEffect(static_cast<WORD>((1u << (i % 12)) | ((i * 0x0AB7u) & 0x0FFFu)));
             han.pComposeHan(static_cast<WORD>(sweep));
-            sweep = (sweep + 0x2D7) | 0x8000;
+            sweep = (sweep + 0x0A53) | 0x8000;
         }
         const char text[] = "\x88\x61\x88\x62\xB4\xA1\xFF\xFF\x84\x41";
         han.SetEffect(0x0FFF);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <string>
 
@@ -32,15 +33,46 @@ void Put32(std::vector<BYTE>& out, unsigned v) {
     Put16(out, v >> 16);
 }
 
+// Surfaces beyond video memory may take this much: several times the
+// largest picture of the game.
+constexpr std::size_t kSystemMemory = 4u << 20;
+
 SSpriteDX* pLoadMade(const char* pName, const std::vector<std::vector<SHORT>>& frames) {
     WriteFile(pName, SpriteFile(frames));
     SSpriteDX* pSet = pVelDraw->pLoadSprite(pName);
-    if (pSet == nullptr) {
-        std::fprintf(stderr, "fuzz: the hand-made sprite set %s does not load\n", pName);
-        std::abort();
-    }
+    Require(pSet != nullptr, "a hand-made sprite set does not load");
     std::remove(pName);
     return pSet;
+}
+
+// A new folder named tyvok-fuzz-XXXXXX in base, or empty.
+std::string MakeFolder(const std::string& base) {
+    std::string name = base + "/tyvok-fuzz-XXXXXX";
+    return ::mkdtemp(name.data()) != nullptr ? name : std::string();
+}
+
+// libFuzzer reads its arguments after LLVMFuzzerInitialize: inputs, corpus
+// folders and the paths of the flags that name files become absolute here,
+// before the target moves to its own folder.
+void MakePathsAbsolute(int argc, char** argv) {
+    static std::deque<std::string> g_kept;
+    const std::string here = std::filesystem::current_path().string();
+    const char* const flags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-features_dir=",
+                                 "-seed_inputs="};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string prefix;
+        if (!arg.empty() && arg[0] == '-') {
+            for (const char* f : flags)
+                if (arg.rfind(f, 0) == 0) prefix = f;
+            if (prefix.empty()) continue;
+        }
+        const std::string path = arg.substr(prefix.size());
+        if (path.empty() || path[0] == '/') continue;
+        // seed_inputs is a list; one relative name is all the replay needs.
+        g_kept.push_back(prefix + here + "/" + path);
+        argv[i] = g_kept.back().data();
+    }
 }
 
 std::vector<std::vector<SHORT>> Frames(int n, SHORT w, SHORT h) {
@@ -50,13 +82,12 @@ std::vector<std::vector<SHORT>> Frames(int n, SHORT w, SHORT h) {
 
 }  // namespace
 
-void StartEngine(const EngineParts& parts) {
-    // In memory where there is a tmpfs: every input is written as a file.
-    char shm[] = "/dev/shm/tyvok-fuzz-XXXXXX";
-    char tmp[] = "/tmp/tyvok-fuzz-XXXXXX";
-    const char* dir = ::mkdtemp(shm);
-    if (dir == nullptr) dir = ::mkdtemp(tmp);
-    if (dir == nullptr || ::chdir(dir) != 0) {
+void StartEngine(int* pArgc, char*** pArgv, const EngineParts& parts) {
+    MakePathsAbsolute(*pArgc, *pArgv);
+    const char* pBase = std::getenv("TYVOK_FUZZ_TMP");
+    std::string dir = MakeFolder(pBase != nullptr && *pBase != '\0' ? pBase : "/dev/shm");
+    if (dir.empty() && pBase == nullptr) dir = MakeFolder("/tmp");
+    if (dir.empty() || ::chdir(dir.c_str()) != 0) {
         std::perror("fuzz: temporary folder");
         std::abort();
     }
@@ -70,19 +101,21 @@ void StartEngine(const EngineParts& parts) {
     config.bNoSound = !parts.bSound;
     plat::headless::Configure(config);
     plat::control::ResetDisplay();
-    // Room for the largest surfaces a file may ask for, as a card with more memory would give.
-    plat::control::SetVideoMemory(64u << 20);
+    // A card of the game's era and little system memory beside it: a file
+    // that asks for a large surface takes the game's own way out (the
+    // creation fails and is reported) instead of costing every input time.
+    plat::control::SetVideoMemory(plat::control::kDefaultVideoMemory);
+    plat::control::SetSystemMemory(kSystemMemory);
 
     pVelWin = new CVelWin();
     pVelDraw = new CVelDraw(640, 480, 8);
-    if (!pVelWin->bRegisterClass(kClassName) || pVelWin->hCreateWindow(kClassName) == nullptr ||
-        !pVelDraw->bInit(pVelWin->hGetWnd())) {
-        std::fprintf(stderr, "fuzz: the display does not start\n");
-        std::abort();
-    }
+    Require(pVelWin->bRegisterClass(kClassName) && pVelWin->hCreateWindow(kClassName) != nullptr &&
+                pVelDraw->bInit(pVelWin->hGetWnd()),
+            "the display does not start");
     if (parts.bSound) {
         pVelSound = new CVelSound();
         bSoundOn = pVelSound->bInit(pVelWin->hGetWnd());
+        Require(bSoundOn, "the effects device does not start");
     }
     if (parts.bObjects) {
         pVelList = new CVelList();
@@ -94,6 +127,14 @@ void StartEngine(const EngineParts& parts) {
     bActive = TRUE;
     wTask = TASK_PLAY;
     EndCase();
+}
+
+void Require(bool bOk, const char* pWhat) {
+    const auto& reports = plat::headless::Reports();
+    if (bOk && reports.empty()) return;
+    std::fprintf(stderr, "fuzz: %s\n", pWhat);
+    for (const auto& r : reports) std::fprintf(stderr, "fuzz: reported: %s (%s)\n", r.text.c_str(), r.caption.c_str());
+    std::abort();
 }
 
 void WriteFile(const char* pName, const std::uint8_t* pData, std::size_t size) {
@@ -108,6 +149,9 @@ void WriteFile(const char* pName, const std::vector<BYTE>& bytes) { WriteFile(pN
 
 void EndCase() {
     plat::headless::Reports().clear();
+    plat::headless::EffectStarts().clear();
+    plat::headless::EffectCounts().clear();
+    plat::headless::MusicLog().clear();
     plat::MSG m;
     while (plat::PeekMessage(&m)) plat::GetMessage(&m);  // the quit request too
 }
@@ -140,6 +184,14 @@ std::vector<BYTE> TileFile(int iTiles) {
     for (int t = 0; t < iTiles; ++t)
         for (int i = 0; i < 32 * 32; ++i) out.push_back(static_cast<BYTE>(t * 16 + i % 32));
     for (int t = 0; t < iTiles; ++t) out.push_back(static_cast<BYTE>(t));
+    return out;
+}
+
+std::vector<BYTE> MapFile(WORD wWidth, WORD wHeight, WORD wTiles) {
+    std::vector<BYTE> out;
+    Put16(out, wWidth);
+    Put16(out, wHeight);
+    for (unsigned i = 0; i < static_cast<unsigned>(wWidth) * wHeight; ++i) Put16(out, (i * 7u) % wTiles);
     return out;
 }
 

@@ -19,20 +19,30 @@ struct EngineParts {
 };
 
 // Window, display (and what parts asks for), in a fresh temporary folder
-// that becomes the current directory. Called once, from LLVMFuzzerInitialize.
-void StartEngine(const EngineParts& parts);
+// that becomes the current directory (under $TYVOK_FUZZ_TMP when set).
+// Called once, from LLVMFuzzerInitialize, with its arguments: the paths among
+// them are made absolute first, so that inputs named relative to the folder
+// the target was started in are still found. Aborts when the engine does not
+// start.
+void StartEngine(int* pArgc, char*** pArgv, const EngineParts& parts);
+
+// Aborts the target, naming what, unless bOk holds and nothing was reported:
+// a target whose own fixtures do not load would test nothing.
+void Require(bool bOk, const char* pWhat);
 
 // Writes the bytes as the file name in the current directory.
 void WriteFile(const char* pName, const std::uint8_t* pData, std::size_t size);
 void WriteFile(const char* pName, const std::vector<BYTE>& bytes);
 
-// After every input: drops the reports and the quit request they posted, so
-// that the next input starts from the same engine.
+// After every input: drops the reports, the records of effects and music
+// and the quit request, so that the next input starts from the same engine.
 void EndCase();
 
 // Small hand-made files of the game's formats, for the fixed half of a target.
 std::vector<BYTE> SpriteFile(const std::vector<std::vector<SHORT>>& frames);  // {hotX, hotY, w, h} each
 std::vector<BYTE> TileFile(int iTiles);
+// A map of width x height cells naming the tiles below iTiles in turn.
+std::vector<BYTE> MapFile(WORD wWidth, WORD wHeight, WORD wTiles);
 std::vector<BYTE> FontBytes(std::size_t size, std::uint32_t seed);
 
 // Sets of the stage's kinds made by hand (frame counts as the game's files).

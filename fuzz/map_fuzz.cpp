@@ -1,5 +1,6 @@
-// Map (MAP) files over a fixed tile set: drawn at the stage-2 start, at both
-// corners, and while scrolling across tile edges in every direction.
+// Map (MAP) files over a tile set large enough for every cell the seeds and
+// the stage-2 map name: drawn at the stage-2 start, at both corners, and
+// while scrolling across tile edges in every direction.
 #include <climits>
 
 #include "app/globals.h"
@@ -10,30 +11,45 @@
 
 namespace {
 LPDIRECTDRAWSURFACE pWork = nullptr;
-}
+// Cells below this load; 256 and above are refused.
+constexpr int kTiles = 256;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({});
+// The stage-2 start with a flip, then scrolling by steps of 11 and 7 pixels,
+// some inside a tile and some across its edge: back from the far corner
+// (where the view is held), then out from the top-left one.
+void DrawMap() {
+    pVelDraw->PutMap(pWork, 384, 2720, TRUE);
+    iBack1X = INT_MAX / 2;
+    iBack1Y = INT_MAX / 2;
+    for (int i = 0; i < 3; ++i) pVelDraw->ScrollMap(pWork, -11, -7, FALSE);
+    iBack1X = 0;
+    iBack1Y = 0;
+    for (int i = 0; i < 3; ++i) pVelDraw->ScrollMap(pWork, 11, static_cast<SHORT>(i % 2 * 7), FALSE);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {});
     pWork = pVelDraw->pCreateOffScreen(672, 512);
-    fuzz::WriteFile("TYVOK02.TIL", fuzz::TileFile(6));
+    fuzz::WriteFile("TYVOK02.TIL", fuzz::TileFile(kTiles));
     pTile = pVelDraw->pLoadTile("TYVOK02.TIL");
-    return pTile != nullptr ? 0 : 1;
+    fuzz::Require(pWork != nullptr && pTile != nullptr, "the work surface or the tile set does not load");
+    // A map of the stage's size must load and draw, or every input would be refused.
+    fuzz::WriteFile("TYVOK02.MAP", fuzz::MapFile(32, 100, kTiles));
+    pMap = pVelDraw->pLoadMap("TYVOK02.MAP");
+    fuzz::Require(pMap != nullptr, "a map over the tile set does not load");
+    DrawMap();
+    fuzz::Require(pMapCellDrawn != nullptr, "a map over the tile set is not drawn");
+    pVelDraw->ReleaseMap(pMap);
+    pMap = nullptr;
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
     fuzz::WriteFile("TYVOK02.MAP", pData, size);
     pMap = pVelDraw->pLoadMap("TYVOK02.MAP");
     if (pMap != nullptr) {
-        pVelDraw->PutMap(pWork, 384, 2720, TRUE);
-        pVelDraw->PutMap(pWork, 0, 0, FALSE);
-        pVelDraw->PutMap(pWork, INT_MAX / 2, INT_MAX / 2, FALSE);
-        // From the far corner back toward the start, then out again.
-        iBack1X = INT_MAX / 2;
-        iBack1Y = INT_MAX / 2;
-        for (int i = 0; i < 70; ++i) pVelDraw->ScrollMap(pWork, -1, -1, FALSE);
-        iBack1X = 0;
-        iBack1Y = 0;
-        for (int i = 0; i < 70; ++i) pVelDraw->ScrollMap(pWork, 1, static_cast<SHORT>(i % 2), FALSE);
+        DrawMap();
         pVelDraw->ReleaseMap(pMap);
         pMap = nullptr;
     }

@@ -6,8 +6,8 @@
 #include "fuzz/fuzz_engine.h"
 #include "platform/display.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({});
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {});
     return 0;
 }
 

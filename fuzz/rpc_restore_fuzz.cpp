@@ -10,10 +10,11 @@ LPDIRECTDRAWSURFACE pTitle = nullptr;
 LPDIRECTDRAWSURFACE pSide = nullptr;
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({});
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {});
     pTitle = pVelDraw->pCreateOffScreen(640, 480);
     pSide = pVelDraw->pCreateOffScreen(140, 480);
+    fuzz::Require(pTitle != nullptr && pSide != nullptr, "the title's and the side panel's surfaces are not made");
     return 0;
 }
 

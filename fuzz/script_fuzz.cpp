@@ -34,8 +34,8 @@ Times ReadTimes(const std::uint8_t* pData, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({.bObjects = true});
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {.bObjects = true});
     return 0;
 }
 

@@ -1,22 +1,28 @@
-// Sprite (SPR) files: load a set, draw every frame by the objects' rule (with
+// Sprite (SPR) files: load a set, draw its frames by the objects' rule (with
 // its colour key, anchored, near the edges too), lose the surfaces and
 // restore the set from the same file, draw again, release.
-#include "draw/sprite.h"
+#include <algorithm>
+
 #include "app/globals.h"
+#include "draw/sprite.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"
 #include "objects/vel_obj.h"
 #include "platform/display.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({});
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {});
     return 0;
 }
 
 namespace {
 
+// The objects draw frames 0 to 21 at most; a few more are drawn, not every
+// frame of a large set.
+constexpr DWORD kDrawnFrames = 32;
+
 void DrawAll(SSpriteDX* pSet) {
-    const DWORD dwCount = dwSpriteCount(pSet);
+    const DWORD dwCount = std::min<DWORD>(dwSpriteCount(pSet), kDrawnFrames);
     for (DWORD f = 0; f < dwCount; ++f) {
         const SSpriteDX& s = pSet[f];
         if (s.pSurface == nullptr) continue;

@@ -10,11 +10,12 @@ namespace {
 SSpriteDX* pSet = nullptr;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({});
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {});
     fuzz::WriteFile("STONE.SPR", fuzz::SpriteFile({{12, 12, 24, 24}, {8, 9, 17, 19}, {0, 0, 1, 1}}));
     pSet = pVelDraw->pLoadSprite("STONE.SPR");
-    return pSet != nullptr ? 0 : 1;
+    fuzz::Require(pSet != nullptr, "the hand-made sprite set does not load");
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {

@@ -17,8 +17,8 @@ LPDIRECTDRAWSURFACE pSmall = nullptr;
 constexpr std::size_t kHead = 10;
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({});
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {});
     fuzz::WriteFile("HAN-KS.FNT", fuzz::FontBytes(HAN_KS_FONT_SIZE, 3));
     fuzz::WriteFile("HAN-JM.FNT", fuzz::FontBytes(HAN_JAMO_FONT_SIZE, 4));
     fuzz::WriteFile("ENG.FNT", fuzz::FontBytes(HAN_ENG_FONT_SIZE, 5));
@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     pJamo = new CVelHan("HAN-JM.FNT", "ENG.FNT", FALSE);
     pSide = pVelDraw->pCreateOffScreen(140, 480);
     pSmall = pVelDraw->pCreateOffScreen(17, 19);
+    fuzz::Require(pSide != nullptr && pSmall != nullptr, "the fonts or the surfaces do not load");
     return 0;
 }
 

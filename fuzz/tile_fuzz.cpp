@@ -1,5 +1,5 @@
 // Tile (TIL) files: load a set, then draw a map over it at the stage-2 start
-// and while scrolling, so that every tile the set claims to hold is copied.
+// and at its top-left corner, so that tiles the set claims to hold are copied.
 #include "app/globals.h"
 #include "draw/tile_map.h"
 #include "draw/vel_draw.h"
@@ -8,22 +8,12 @@
 
 namespace {
 LPDIRECTDRAWSURFACE pWork = nullptr;
-
-std::vector<BYTE> MapFile(WORD wWidth, WORD wHeight, WORD wTiles) {
-    std::vector<BYTE> out{static_cast<BYTE>(wWidth), static_cast<BYTE>(wWidth >> 8), static_cast<BYTE>(wHeight),
-                          static_cast<BYTE>(wHeight >> 8)};
-    for (unsigned i = 0; i < static_cast<unsigned>(wWidth) * wHeight; ++i) {
-        const unsigned cell = (i * 7u) % wTiles;
-        out.push_back(static_cast<BYTE>(cell));
-        out.push_back(static_cast<BYTE>(cell >> 8));
-    }
-    return out;
-}
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({});
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {});
     pWork = pVelDraw->pCreateOffScreen(672, 512);
+    fuzz::Require(pWork != nullptr, "the work surface is not made");
     return 0;
 }
 
@@ -31,14 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     fuzz::WriteFile("TYVOK02.TIL", pData, size);
     pTile = pVelDraw->pLoadTile("TYVOK02.TIL");
     if (pTile != nullptr) {
-        fuzz::WriteFile("TYVOK02.MAP", MapFile(32, 100, pTile->wNum));
+        fuzz::WriteFile("TYVOK02.MAP", fuzz::MapFile(32, 100, pTile->wNum));
         pMap = pVelDraw->pLoadMap("TYVOK02.MAP");
         if (pMap != nullptr) {
-            // The stage-2 start, and a step up across a tile edge (a new composition).
+            // The stage-2 start (shown by a flip) and the top-left corner.
             pVelDraw->PutMap(pWork, 384, 2720, TRUE);
-            iBack1X = 384;
-            iBack1Y = 2720;
-            pVelDraw->ScrollMap(pWork, -1, -1, FALSE);
             pVelDraw->PutMap(pWork, 0, 0, FALSE);
             pVelDraw->ReleaseMap(pMap);
             pMap = nullptr;

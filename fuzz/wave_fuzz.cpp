@@ -5,9 +5,9 @@
 #include "platform/sound.h"
 #include "sound/vel_sound.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartEngine({.bSound = true});
-    return bSoundOn ? 0 : 1;
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
+    fuzz::StartEngine(pArgc, pArgv, {.bSound = true});
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
