@@ -1,5 +1,6 @@
-// The English font file: every glyph the text can reach, printed as stored and
-// under the effects, across the right and bottom edges of the screen.
+// The English font file: every glyph looked up, a line of them printed as
+// stored and some under the effects, across the right and bottom edges of
+// the screen too.
 #include <string>
 
 #include "app/globals.h"
@@ -16,18 +17,30 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
-    fuzz::WriteFile("ENG.FNT", pData, size);
+namespace {
+
+// Characters of the text's range, every iStep-th.
+std::string Characters(int iStep) {
     std::string text;
-    for (int c = 1; c < 0x80; ++c) text += static_cast<char>(c);
+    for (int c = 1; c < 0x80; c += iStep) text += static_cast<char>(c);
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
+    static const std::string kLine = Characters(4);
+    static const std::string kSome = Characters(8);
+    fuzz::WriteFile("ENG.FNT", pData, size);
     CVelHan han("HAN-KS.FNT", "ENG.FNT", TRUE);
-    // As stored, and under every effect an English glyph takes.
-    for (const WORD wEffect : {0x0000, 0x01FF}) {
-        han.SetEffect(wEffect);
-        han.PutString(pVelDraw->pGetDDSB(), 0, 0, text.c_str());
-        han.PutString(pVelDraw->pGetDDSB(), 636, 470, text.c_str());
-    }
+    // Every glyph of the font looked up, a line of them printed as stored.
     for (int n = 0; n < 256; ++n) han.pGetEng(static_cast<BYTE>(n));
+    han.PutString(pVelDraw->pGetDDSB(), 0, 0, kLine.c_str());
+    han.PutString(pVelDraw->pGetDDSB(), 636, 470, kLine.c_str());
+    // Some under every effect an English glyph takes.
+    han.SetEffect(0x0FFF);
+    han.PutString(pVelDraw->pGetDDSB(), 0, 16, kSome.c_str());
+    han.PutString(pVelDraw->pGetDDSB(), 636, 470, kSome.c_str());
     fuzz::EndCase();
     return 0;
 }

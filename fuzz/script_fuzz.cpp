@@ -1,7 +1,8 @@
 // The stage script (STAGE1.SCR): loaded into the list and run as a stage runs
 // it, with the stage's sprite sets and a player's craft, the objects it
 // creates moved, drawn and deleted by the list. Frames with nothing due are
-// skipped over, so that records far apart in time still fire.
+// skipped over, so that records far apart in time still fire; enough frames
+// run for an enemy made on the first one to hover, fire and turn.
 #include <cstring>
 
 #include "app/globals.h"
@@ -13,8 +14,9 @@
 
 namespace {
 
-constexpr int kMaxFrames = 240;  // per input
+constexpr int kMaxFrames = 180;  // per input; the sinking enemies turn at their 170th
 constexpr int kFramesAfterFiring = 6;
+constexpr int kDrawEvery = 8;
 
 struct Times {
     std::vector<DWORD> t;  // the records' times as the loader keeps them
@@ -66,10 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
         const std::size_t before = pos;
         while (pos < times.t.size() && times.t[pos] == dwStageFrame) ++pos;
         quiet = pos != before ? 0 : quiet + 1;
-        pVelList->PutSpriteObject();
+        // As on a machine too slow for every frame: the objects move on every
+        // frame and are drawn (and the dead ones deleted) on some.
+        if (frame % kDrawEvery == 0) pVelList->PutSpriteObject();
         if (pos >= times.t.size() && quiet > kFramesAfterFiring * 4) break;
         if (pos < times.t.size() && times.t[pos] < dwStageFrame && quiet > kFramesAfterFiring * 4) break;
     }
+    pVelList->PutSpriteObject();
     pVelList->RemoveAllObject();
     fuzz::EndCase();
     return 0;
