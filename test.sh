@@ -36,9 +36,11 @@ cmake -S . -B build-dpkg -G Ninja -DCMAKE_BUILD_TYPE=None -DTYVOK_BENCH=OFF -DTY
 cmake --build build-dpkg -j "$jobs"
 ctest --test-dir build-dpkg --output-on-failure -j "$jobs"
 
-# Proof against bad files and long play: every fuzz target for 20 s (clang,
+# Proof against bad files and long play: fuzz/run's own check (it must fail
+# a target that crashes, leaks or hangs), every fuzz target for 20 s (clang,
 # ASan, UBSan), 100 stage plays in one process under ASan with leak
 # detection, and one whole stage under valgrind memcheck.
+fuzz/selftest/run
 fuzz/run 20
 tests/soak/run build/data
 tests/valgrind/run build
