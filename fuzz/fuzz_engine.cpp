@@ -148,6 +148,12 @@ void WriteFile(const char* pName, const std::uint8_t* pData, std::size_t size) {
 void WriteFile(const char* pName, const std::vector<BYTE>& bytes) { WriteFile(pName, bytes.data(), bytes.size()); }
 
 void EndCase() {
+    // TYVOK_FUZZ_REPORTS=1 shows what the game reported for each input (to see
+    // which way a seed goes).
+    static const bool bShow = std::getenv("TYVOK_FUZZ_REPORTS") != nullptr;
+    if (bShow)
+        for (const auto& r : plat::headless::Reports())
+            std::fprintf(stderr, "fuzz: reported: %s (%s)\n", r.text.c_str(), r.caption.c_str());
     plat::headless::Reports().clear();
     plat::headless::EffectStarts().clear();
     plat::headless::EffectCounts().clear();
