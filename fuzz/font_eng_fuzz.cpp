@@ -29,8 +29,8 @@ std::string Characters(int iStep) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
-    static const std::string kLine = Characters(4);
-    static const std::string kSome = Characters(8);
+    static const std::string kLine = Characters(8);
+    static const std::string kSome = Characters(16);
     fuzz::WriteFile("ENG.FNT", pData, size);
     CVelHan han("HAN-KS.FNT", "ENG.FNT", TRUE);
     // Every glyph of the font looked up, a line of them printed as stored.

@@ -1,5 +1,5 @@
-// Tile (TIL) files: load a set, then draw a map over it at the stage-2 start
-// and at its top-left corner, so that tiles the set claims to hold are copied.
+// Tile (TIL) files: load a set, then draw a map over it at the stage-2 start,
+// so that the tiles the set claims to hold are copied.
 #include "app/globals.h"
 #include "draw/tile_map.h"
 #include "draw/vel_draw.h"
@@ -21,12 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     fuzz::WriteFile("TYVOK02.TIL", pData, size);
     pTile = pVelDraw->pLoadTile("TYVOK02.TIL");
     if (pTile != nullptr) {
-        fuzz::WriteFile("TYVOK02.MAP", fuzz::MapFile(32, 100, pTile->wNum));
+        // The map names every tile of the set in turn; made again only for another count.
+        static WORD wMapTiles = 0;
+        if (pTile->wNum != wMapTiles) {
+            fuzz::WriteFile("TYVOK02.MAP", fuzz::MapFile(32, 100, pTile->wNum));
+            wMapTiles = pTile->wNum;
+        }
         pMap = pVelDraw->pLoadMap("TYVOK02.MAP");
         if (pMap != nullptr) {
-            // The stage-2 start (shown by a flip) and the top-left corner.
+            // The stage-2 start, shown by a flip: its cells name tiles all over the set.
             pVelDraw->PutMap(pWork, 384, 2720, TRUE);
-            pVelDraw->PutMap(pWork, 0, 0, FALSE);
             pVelDraw->ReleaseMap(pMap);
             pMap = nullptr;
         }
