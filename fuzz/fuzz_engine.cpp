@@ -57,8 +57,7 @@ std::string MakeFolder(const std::string& base) {
 void MakePathsAbsolute(int argc, char** argv) {
     static std::deque<std::string> g_kept;
     const std::string here = std::filesystem::current_path().string();
-    const char* const flags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-features_dir=",
-                                 "-seed_inputs="};
+    const char* const flags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-features_dir="};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string prefix;
@@ -69,7 +68,6 @@ void MakePathsAbsolute(int argc, char** argv) {
         }
         const std::string path = arg.substr(prefix.size());
         if (path.empty() || path[0] == '/') continue;
-        // seed_inputs is a list; one relative name is all the replay needs.
         g_kept.push_back(prefix + here + "/" + path);
         argv[i] = g_kept.back().data();
     }
