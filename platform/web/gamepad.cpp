@@ -1,0 +1,76 @@
+// Gamepads through the browser's Gamepad API, read at every turn of the loop
+// and mapped onto the keys the game polls (platform/gamepad.h). Only pads in
+// the browser's standard layout are read: their buttons and axes have fixed
+// places.
+#include <emscripten/html5.h>
+
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/gamepad.h"
+#include "platform/web/web.h"
+#include "platform/window.h"
+
+namespace plat::web {
+namespace {
+
+// Places in the standard layout.
+constexpr int kButtonA = 0;
+constexpr int kButtonRightTrigger = 7;
+constexpr int kButtonBack = 8;
+constexpr int kButtonStart = 9;
+constexpr int kButtonUp = 12;
+constexpr int kButtonDown = 13;
+constexpr int kButtonLeft = 14;
+constexpr int kButtonRight = 15;
+constexpr int kAxisLeftX = 0;
+constexpr int kAxisLeftY = 1;
+
+GamepadKeys g_keys;
+
+bool bButton(const EmscriptenGamepadEvent& pad, int i) { return i < pad.numButtons && pad.digitalButton[i] != 0; }
+
+// Axes as SDL gives them, which the mapping expects.
+int Axis(double value) {
+    if (value < -1.0) value = -1.0;
+    if (value > 1.0) value = 1.0;
+    return static_cast<int>(value * 32767.0);
+}
+
+GamepadState Read(const EmscriptenGamepadEvent& pad) {
+    GamepadState s;
+    s.bDpadUp = bButton(pad, kButtonUp);
+    s.bDpadDown = bButton(pad, kButtonDown);
+    s.bDpadLeft = bButton(pad, kButtonLeft);
+    s.bDpadRight = bButton(pad, kButtonRight);
+    s.bA = bButton(pad, kButtonA);
+    s.bStart = bButton(pad, kButtonStart);
+    s.bBack = bButton(pad, kButtonBack);
+    if (pad.numAxes > kAxisLeftY) {
+        s.iLeftX = Axis(pad.axis[kAxisLeftX]);
+        s.iLeftY = Axis(pad.axis[kAxisLeftY]);
+    }
+    if (pad.numButtons > kButtonRightTrigger) s.iRightTrigger = Axis(pad.analogButton[kButtonRightTrigger]);
+    return s;
+}
+
+}  // namespace
+
+void PollGamepads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    GamepadState all;
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS) continue;
+        if (!pad.connected || std::string_view(pad.mapping) != "standard") continue;
+        all = CombineGamepads(all, Read(pad));
+    }
+    for (int vk : g_keys.Update(all)) detail::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+}
+
+bool bGamepadHeld(int iVirtKey) { return g_keys.bHeld(iVirtKey); }
+
+void ReleaseGamepads() { g_keys.Reset(); }
+
+}  // namespace plat::web

@@ -1,0 +1,221 @@
+// The browser's side of the web backend: the canvas, WebAudio voices for the
+// effects, an audio element for the music, and what the page is told. Linked
+// with --js-library; the page (web/index.html) gives Module.canvas and
+// Module.tyvokPage.
+mergeInto(LibraryManager.library, {
+  $TyvokWeb: {
+    image: null,        // ImageData the frame is put through
+    audio: null,        // AudioContext, made when the effects device opens
+    voices: [],         // id -> {buffer, node, endTime, loop}
+    music: null,        // {element, url}
+    page: function() { return Module.tyvokPage || {}; },
+  },
+
+  // ---- canvas ----
+
+  tyvok_canvas_open__deps: ['$TyvokWeb'],
+  tyvok_canvas_open: function(width, height) {
+    var canvas = Module.canvas;
+    if (!canvas || !canvas.getContext) return 0;
+    canvas.width = width;
+    canvas.height = height;
+    TyvokWeb.context = canvas.getContext('2d', {alpha: false});
+    if (!TyvokWeb.context) return 0;
+    TyvokWeb.image = TyvokWeb.context.createImageData(width, height);
+    return 1;
+  },
+
+  // rgba: width * height * 4 bytes in the module's memory.
+  tyvok_canvas_put__deps: ['$TyvokWeb'],
+  tyvok_canvas_put: function(rgba, width, height) {
+    var image = TyvokWeb.image;
+    if (!image || image.width !== width || image.height !== height) return;
+    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    TyvokWeb.context.putImageData(image, 0, 0);
+    var page = TyvokWeb.page();
+    if (page.frame) page.frame();
+  },
+
+  tyvok_canvas_hide_cursor: function() {
+    if (Module.canvas) Module.canvas.style.cursor = 'none';
+  },
+
+  // ---- page ----
+
+  tyvok_page_message__deps: ['$TyvokWeb'],
+  tyvok_page_message: function(text, caption) {
+    var page = TyvokWeb.page();
+    if (page.message) page.message(UTF8ToString(caption), UTF8ToString(text));
+  },
+
+  tyvok_page_closed__deps: ['$TyvokWeb'],
+  tyvok_page_closed: function() {
+    var page = TyvokWeb.page();
+    if (page.closed) page.closed();
+  },
+
+  tyvok_page_visible: function() {
+    return document.visibilityState !== 'hidden' ? 1 : 0;
+  },
+
+  tyvok_page_focused: function() {
+    return document.hasFocus() ? 1 : 0;
+  },
+
+  // ---- effects ----
+
+  tyvok_audio_open__deps: ['$TyvokWeb'],
+  tyvok_audio_open: function() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    if (!TyvokWeb.audio) {
+      try {
+        TyvokWeb.audio = new Context();
+      } catch (e) {
+        return 0;
+      }
+      // Browsers let a page sound only after the player has done something
+      // on it: the page resumes the context at the first key or click.
+      var page = TyvokWeb.page();
+      if (page.audio) page.audio(TyvokWeb.audio);
+    }
+    return 1;
+  },
+
+  tyvok_audio_close__deps: ['$TyvokWeb'],
+  tyvok_audio_close: function() {
+    TyvokWeb.voices.forEach(function(v) {
+      if (v && v.node) v.node.stop();
+    });
+    TyvokWeb.voices = [];
+  },
+
+  tyvok_voice_create__deps: ['$TyvokWeb'],
+  tyvok_voice_create: function() {
+    TyvokWeb.voices.push({buffer: null, node: null, endTime: 0, loop: false});
+    return TyvokWeb.voices.length - 1;
+  },
+
+  tyvok_voice_stop__deps: ['$TyvokWeb'],
+  tyvok_voice_stop: function(id) {
+    var v = TyvokWeb.voices[id];
+    if (!v || !v.node) return;
+    v.node.onended = null;
+    v.node.stop();
+    v.node.disconnect();
+    v.node = null;
+  },
+
+  tyvok_voice_destroy__deps: ['$TyvokWeb', 'tyvok_voice_stop'],
+  tyvok_voice_destroy: function(id) {
+    _tyvok_voice_stop(id);
+    TyvokWeb.voices[id] = null;
+  },
+
+  // PCM samples, 8 bits unsigned or 16 bits signed little-endian, interleaved.
+  tyvok_voice_set__deps: ['$TyvokWeb', 'tyvok_voice_stop'],
+  tyvok_voice_set: function(id, samples, frames, channels, bits, rate) {
+    var v = TyvokWeb.voices[id];
+    var ac = TyvokWeb.audio;
+    if (!v || !ac) return;
+    _tyvok_voice_stop(id);
+    v.buffer = null;
+    if (frames <= 0) return;
+    var buffer = ac.createBuffer(channels, frames, rate);
+    for (var c = 0; c < channels; ++c) {
+      var out = buffer.getChannelData(c);
+      if (bits === 8) {
+        for (var i = 0; i < frames; ++i) out[i] = (HEAPU8[samples + i * channels + c] - 128) / 128;
+      } else {
+        var base = samples >> 1;
+        if (samples & 1) {
+          for (var j = 0; j < frames; ++j) {
+            var at = samples + (j * channels + c) * 2;
+            out[j] = ((HEAPU8[at] | (HEAPU8[at + 1] << 8)) << 16 >> 16) / 32768;
+          }
+        } else {
+          for (var k = 0; k < frames; ++k) out[k] = HEAP16[base + k * channels + c] / 32768;
+        }
+      }
+    }
+    v.buffer = buffer;
+  },
+
+  // Starts the voice at this frame of its buffer; a voice that sounds starts again.
+  tyvok_voice_start__deps: ['$TyvokWeb', 'tyvok_voice_stop'],
+  tyvok_voice_start: function(id, fromFrame, loop) {
+    var v = TyvokWeb.voices[id];
+    var ac = TyvokWeb.audio;
+    _tyvok_voice_stop(id);
+    if (!v || !ac || !v.buffer || fromFrame >= v.buffer.length) return;
+    var node = ac.createBufferSource();
+    node.buffer = v.buffer;
+    node.loop = !!loop;
+    node.connect(ac.destination);
+    var offset = fromFrame / v.buffer.sampleRate;
+    node.start(0, offset);
+    v.node = node;
+    v.loop = !!loop;
+    v.endTime = ac.currentTime + (v.buffer.duration - offset);
+    node.onended = function() {
+      if (v.node === node) v.node = null;
+    };
+  },
+
+  tyvok_voice_playing__deps: ['$TyvokWeb'],
+  tyvok_voice_playing: function(id) {
+    var v = TyvokWeb.voices[id];
+    if (!v || !v.node) return 0;
+    return v.loop || TyvokWeb.audio.currentTime < v.endTime ? 1 : 0;
+  },
+
+  // ---- music: a rendered recording of the piece, from the module's memory ----
+
+  tyvok_music_load__deps: ['$TyvokWeb', 'tyvok_music_unload'],
+  tyvok_music_load: function(bytes, length, type) {
+    _tyvok_music_unload();
+    var mime = UTF8ToString(type);
+    var element = document.createElement('audio');
+    if (!element.canPlayType || element.canPlayType(mime) === '') return 0;
+    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], {type: mime});
+    var url = URL.createObjectURL(blob);
+    element.preload = 'auto';
+    element.src = url;
+    TyvokWeb.music = {element: element, url: url};
+    var page = TyvokWeb.page();
+    if (page.music) page.music(element);
+    return 1;
+  },
+
+  tyvok_music_unload__deps: ['$TyvokWeb'],
+  tyvok_music_unload: function() {
+    var m = TyvokWeb.music;
+    if (!m) return;
+    m.element.pause();
+    m.element.removeAttribute('src');
+    URL.revokeObjectURL(m.url);
+    TyvokWeb.music = null;
+  },
+
+  tyvok_music_play__deps: ['$TyvokWeb'],
+  tyvok_music_play: function(fromStart) {
+    var m = TyvokWeb.music;
+    if (!m) return 0;
+    if (fromStart) m.element.currentTime = 0;
+    // A browser that does not let the page sound yet refuses: the piece
+    // stays silent (the game starts it after a key, so that is rare).
+    var started = m.element.play();
+    if (started && started.catch) started.catch(function() {});
+    return 1;
+  },
+
+  tyvok_music_pause__deps: ['$TyvokWeb'],
+  tyvok_music_pause: function() {
+    if (TyvokWeb.music) TyvokWeb.music.element.pause();
+  },
+
+  tyvok_music_ended__deps: ['$TyvokWeb'],
+  tyvok_music_ended: function() {
+    return TyvokWeb.music && TyvokWeb.music.element.ended ? 1 : 0;
+  },
+});

@@ -1,0 +1,60 @@
+// Web music: the browser cannot synthesise MIDI, so the site carries each
+// piece as a recording made from the MIDI file with the same General MIDI
+// soundfont as on the desktop (scripts/web.sh). It sits beside the MIDI file,
+// with the name's extension replaced by ".opus", and plays in an audio
+// element: pausing keeps the position, playing on goes on from it.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/audio_options.h"
+#include "platform/music_backend.h"
+#include "platform/web/web.h"
+
+namespace plat::music_backend {
+namespace {
+
+constexpr const char* kRecordingExtension = ".opus";
+constexpr const char* kRecordingType = "audio/ogg; codecs=opus";
+
+std::string RecordingOf(const std::string& midiFile) {
+    const std::size_t slash = midiFile.find_last_of('/');
+    const std::size_t dot = midiFile.find_last_of('.');
+    const bool bHasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (bHasExtension ? midiFile.substr(0, dot) : midiFile) + kRecordingExtension;
+}
+
+bool g_bLoaded = false;
+
+}  // namespace
+
+bool bLoad(const char* pFileName) {
+    if (GetAudioOptions().bNoMusic) return false;
+    std::ifstream in(RecordingOf(pFileName), std::ios::binary);
+    if (!in) return false;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) return false;
+    g_bLoaded = tyvok_music_load(bytes.data(), static_cast<int>(bytes.size()), kRecordingType) != 0;
+    return g_bLoaded;
+}
+
+void Unload() {
+    tyvok_music_unload();
+    g_bLoaded = false;
+}
+
+bool bPlayFromStart() { return g_bLoaded && tyvok_music_play(1) != 0; }
+
+void Pause() { tyvok_music_pause(); }
+
+bool bResume() { return g_bLoaded && tyvok_music_play(0) != 0; }
+
+bool bEnded() { return tyvok_music_ended() != 0; }
+
+void Record(const std::string& command, bool bResult) {
+    (void)command;
+    (void)bResult;
+}
+
+}  // namespace plat::music_backend

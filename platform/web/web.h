@@ -1,0 +1,50 @@
+// What the web backend's parts share: the browser functions of library.js,
+// and the input the page's events leave for the message loop.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+extern "C" {
+int tyvok_canvas_open(int iWidth, int iHeight);
+void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight);
+void tyvok_canvas_hide_cursor();
+void tyvok_page_message(const char* pText, const char* pCaption);
+void tyvok_page_closed();
+int tyvok_page_visible();
+int tyvok_page_focused();
+
+int tyvok_audio_open();
+void tyvok_audio_close();
+int tyvok_voice_create();
+void tyvok_voice_destroy(int iVoice);
+void tyvok_voice_set(int iVoice, const std::uint8_t* pSamples, int iFrames, int iChannels, int iBits, int iRate);
+void tyvok_voice_start(int iVoice, int iFromFrame, int bLoop);
+void tyvok_voice_stop(int iVoice);
+int tyvok_voice_playing(int iVoice);
+
+int tyvok_music_load(const std::uint8_t* pBytes, int iLength, const char* pType);
+void tyvok_music_unload();
+int tyvok_music_play(int bFromStart);
+void tyvok_music_pause();
+int tyvok_music_ended();
+}
+
+namespace plat::web {
+
+// The page's keyboard, focus and visibility events, registered once.
+void StartInput();
+// Turns the input that came since the last call into messages. Stops after a
+// key-down, so that the game handles it while its key still reads as held;
+// true when it did.
+bool bTranslateInput();
+bool bInputWaiting();
+bool bKeyHeld(int iVirtKey);
+
+// Gamepads through the browser: polled at every turn of the loop.
+void PollGamepads();
+bool bGamepadHeld(int iVirtKey);
+void ReleaseGamepads();
+
+}  // namespace plat::web

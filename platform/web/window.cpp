@@ -1,0 +1,126 @@
+// The web backend's window: the page's canvas, 640 x 480, which the page
+// enlarges; the page's events as the game's messages; the browser's clock.
+// The game's loop runs as it is written: whenever it waits, or turns without
+// anything to do, it gives the browser its turn (emscripten_sleep, ASYNCIFY),
+// so that the page draws, plays and takes input.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/video_options.h"
+#include "platform/web/web.h"
+
+namespace plat {
+namespace {
+
+// While the game waits for input, it looks again this often.
+constexpr int kIdleLookMs = 4;
+// A loop that never waits gives the browser its turn at least this often.
+constexpr double kBusyYieldMs = 8.0;
+
+struct Screen {
+    bool bOpen = false;
+    int iWidth = 640;
+    int iHeight = 480;
+    std::vector<std::uint32_t> rgba;  // R, G, B, A bytes in memory order
+    double lastYieldMs = 0.0;
+};
+
+Screen g_screen;
+
+void Yield(int ms) {
+    emscripten_sleep(static_cast<unsigned>(ms));
+    g_screen.lastYieldMs = emscripten_get_now();
+}
+
+}  // namespace
+
+// The page decides how the canvas is shown.
+void SetVideoOptions(const VideoOptions& options) { (void)options; }
+
+namespace backend {
+
+bool OpenWindow(const char* pTitle) {
+    (void)pTitle;
+    web::StartInput();
+    g_screen.lastYieldMs = emscripten_get_now();
+    return true;
+}
+
+void ShowWindow() {}
+
+void BeforeDestroy() {}
+
+void CloseWindow() {
+    g_screen.bOpen = false;
+    tyvok_page_closed();
+}
+
+void PumpEvents(bool bWait) {
+    web::PollGamepads();
+    if (web::bTranslateInput()) return;
+    if (bWait) {
+        while (!web::bInputWaiting()) {
+            Yield(kIdleLookMs);
+            web::PollGamepads();
+        }
+        web::bTranslateInput();
+        return;
+    }
+    if (emscripten_get_now() - g_screen.lastYieldMs >= kBusyYieldMs) {
+        Yield(0);
+        web::bTranslateInput();
+    }
+}
+
+SHORT KeyState(int iVirtKey) {
+    const bool bDown = web::bKeyHeld(iVirtKey) || web::bGamepadHeld(iVirtKey);
+    return bDown ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
+}
+
+DWORD Ticks() { return static_cast<DWORD>(static_cast<std::uint64_t>(emscripten_get_now())); }
+
+void ShowMessageBox(const char* pText, const char* pCaption) { tyvok_page_message(pText, pCaption); }
+
+bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight) {
+    g_screen.iWidth = static_cast<int>(dwWidth);
+    g_screen.iHeight = static_cast<int>(dwHeight);
+    g_screen.rgba.assign(static_cast<std::size_t>(g_screen.iWidth) * g_screen.iHeight, 0xFF000000u);
+    g_screen.bOpen = tyvok_canvas_open(g_screen.iWidth, g_screen.iHeight) != 0;
+    return g_screen.bOpen;
+}
+
+void RestoreDisplayMode() {}
+
+void Present(const DirectDrawSurface& front) {
+    if (!g_screen.bOpen) return;
+    std::uint32_t lut[256];
+    const DirectDrawPalette* pPal = front.pPalette();
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY c = pPal != nullptr ? pPal->Entries()[i]
+                                               : PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i),
+                                                              static_cast<BYTE>(i), 0};
+        // Little-endian words: red is the first byte in memory.
+        lut[i] = 0xFF000000u | (std::uint32_t{c.peBlue} << 16) | (std::uint32_t{c.peGreen} << 8) | c.peRed;
+    }
+    const int w = std::min<int>(g_screen.iWidth, static_cast<int>(front.dwWidth()));
+    const int h = std::min<int>(g_screen.iHeight, static_cast<int>(front.dwHeight()));
+    std::uint32_t* pOut = g_screen.rgba.data();
+    for (int y = 0; y < h; ++y) {
+        const BYTE* src = front.pPixels() + static_cast<std::size_t>(y) * front.lPitch();
+        std::uint32_t* dst = pOut + static_cast<std::size_t>(y) * g_screen.iWidth;
+        for (int x = 0; x < w; ++x) dst[x] = lut[src[x]];
+    }
+    tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(g_screen.rgba.data()), g_screen.iWidth, g_screen.iHeight);
+}
+
+void HideCursor() { tyvok_canvas_hide_cursor(); }
+
+void FrameWork() {}
+
+}  // namespace backend
+}  // namespace plat

@@ -1,0 +1,58 @@
+#!/bin/sh
+# Builds the game for the browser into one folder of static files:
+#   scripts/web.sh [SITE_DIR]        (default: build-web/site)
+# index.html, game.js, game.wasm and game.data (the data files, with the music
+# rendered to audio), all by relative paths: the folder can be published as it is.
+# Needs the web packages (scripts/deps.sh web).
+set -eu
+cd "$(dirname "$0")/.."
+root=$PWD
+site=${1:-build-web/site}
+jobs=${TYVOK_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# The data files, made by the native mkdata.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target data -j "$jobs"
+
+# The web data: the game's files, and each MIDI piece rendered with the same
+# General MIDI soundfont the desktop game finds first, to Opus in Ogg.
+webdata=build-web/data
+rm -rf "$webdata"
+mkdir -p "$webdata"
+cp build/data/* "$webdata"/
+font=""
+for f in /usr/share/sounds/sf3/default-GM.sf3 /usr/share/sounds/sf2/default-GM.sf2 \
+         /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2; do
+    if [ -f "$f" ]; then font=$f; break; fi
+done
+if [ -z "$font" ]; then
+    echo "web.sh: no General MIDI soundfont (install timgm6mb-soundfont)" >&2
+    exit 1
+fi
+for mid in "$webdata"/*.MID; do
+    [ -e "$mid" ] || continue
+    stem=${mid%.*}
+    # Full gain, as the desktop's player sets it.
+    fluidsynth -n -i -q -g 1.0 -r 48000 -F "$stem.wav" "$font" "$mid" >/dev/null
+    opusenc --quiet --bitrate 96 "$stem.wav" "$stem.opus"
+    rm -f "$stem.wav"
+done
+
+# The program.
+toolchain=$(dpkg -L emscripten 2>/dev/null | grep '/Platform/Emscripten.cmake$' | head -n 1)
+if [ -z "$toolchain" ]; then
+    echo "web.sh: Emscripten's toolchain file is missing (install emscripten)" >&2
+    exit 1
+fi
+# emcc's optimiser needs acorn from Debian's node-acorn.
+export NODE_PATH=/usr/share/nodejs
+cmake -S web -B build-web/wasm -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DTYVOK_WEB_DATA="$root/$webdata" ${TYVOK_WERROR:+-DTYVOK_WERROR=ON} >/dev/null
+cmake --build build-web/wasm -j "$jobs"
+
+# The site.
+mkdir -p "$site"
+cp web/index.html web/page.js web/page.css "$site"/
+cp build/icons/tyvok-32.png "$site"/icon.png
+cp build-web/wasm/game.js build-web/wasm/game.wasm build-web/wasm/game.data "$site"/
+echo "web.sh: the site is in $site"
