@@ -1,20 +1,26 @@
 #!/bin/sh
 # Installs the Debian packages that are missing for what is asked:
 #   scripts/deps.sh play   building and playing the game
-#   scripts/deps.sh test   that, and every test (./test.sh)
+#   scripts/deps.sh web    that, and building the browser version (scripts/web.sh)
+#   scripts/deps.sh test   building and playing, and every test (./test.sh), the
+#                          browser version's test included
 # Needs root (or sudo) only when something must be installed.
 set -eu
 
 PLAY="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
 unifont timgm6mb-soundfont"
+# The browser version: Emscripten (its optimiser needs acorn), FluidSynth and
+# the Opus encoder to render the music.
+WEB="emscripten node-acorn fluidsynth opus-tools"
 TEST="$PLAY libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream
-clang libclang-rt-14-dev valgrind dpkg-dev"
+clang libclang-rt-14-dev valgrind dpkg-dev $WEB chromium"
 
 case "${1:-}" in
 play) PACKAGES=$PLAY ;;
+web) PACKAGES="$PLAY $WEB" ;;
 test) PACKAGES=$TEST ;;
 *)
-    echo "usage: scripts/deps.sh play|test" >&2
+    echo "usage: scripts/deps.sh play|web|test" >&2
     exit 2
     ;;
 esac
@@ -23,6 +29,12 @@ missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
+# The browser version's test takes puppeteer from npm. npm comes with Debian's
+# nodejs as a package of its own, or inside a nodejs from elsewhere: only its
+# command counts.
+if [ "$1" = test ] && ! command -v npm >/dev/null 2>&1; then
+    missing="$missing nodejs npm"
+fi
 [ -z "$missing" ] && exit 0
 
 echo "Installing:$missing"
