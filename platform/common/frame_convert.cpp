@@ -1,6 +1,18 @@
 #include "platform/common/frame_convert.h"
 
+#include <cstring>
+
 namespace plat::common {
+namespace {
+
+std::uint32_t RgbaBytes(const PALETTEENTRY& c) {
+    const BYTE bytes[4] = {c.peRed, c.peGreen, c.peBlue, 0xFF};
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+}  // namespace
 
 const std::uint32_t* FrameConverter::pColours(const DirectDrawPalette* pPalette) {
     const std::uint64_t serial = pPalette != nullptr ? pPalette->uSerial() : 0;
@@ -9,7 +21,9 @@ const std::uint32_t* FrameConverter::pColours(const DirectDrawPalette* pPalette)
         const PALETTEENTRY c = pPalette != nullptr ? pPalette->Entries()[i]
                                                    : PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i),
                                                                   static_cast<BYTE>(i), 0};
-        m_colours[i] = 0xFF000000u | (std::uint32_t{c.peRed} << 16) | (std::uint32_t{c.peGreen} << 8) | c.peBlue;
+        m_colours[i] = m_Order == ColourOrder::kRgbaBytes
+                           ? RgbaBytes(c)
+                           : 0xFF000000u | (std::uint32_t{c.peRed} << 16) | (std::uint32_t{c.peGreen} << 8) | c.peBlue;
     }
     m_bValid = true;
     m_uSerial = serial;

@@ -1,6 +1,7 @@
-// The shown frame's 8-bit palette indices turned into 32-bit colours
-// (0xAARRGGBB, opaque), as a window or a page shows them. The colour table is
-// made again only when the palette has changed since the last frame.
+// The shown frame's 8-bit palette indices turned into 32-bit colours, opaque,
+// as a window or a page shows them: 0xAARRGGBB words (SDL textures), or the
+// bytes R, G, B, A in memory order (a canvas's image data). The colour table
+// is made again only when the palette has changed since the last frame.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,15 @@
 
 namespace plat::common {
 
+enum class ColourOrder {
+    kArgbWords,  // 0xAARRGGBB
+    kRgbaBytes,  // R, G, B, A in memory, whatever the machine's byte order
+};
+
 class FrameConverter {
 public:
+    explicit FrameConverter(ColourOrder order = ColourOrder::kArgbWords) : m_Order(order) {}
+
     // The table for this palette (a grey ramp without one).
     const std::uint32_t* pColours(const DirectDrawPalette* pPalette);
 
@@ -25,6 +33,7 @@ public:
     int iTablesMade() const { return m_iTablesMade; }
 
 private:
+    ColourOrder m_Order;
     std::uint32_t m_colours[256] = {};
     bool m_bValid = false;
     std::uint64_t m_uSerial = 0;  // 0: the grey ramp

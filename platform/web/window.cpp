@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/frame_convert.h"
 #include "platform/display.h"
 #include "platform/video_options.h"
 #include "platform/web/web.h"
@@ -26,7 +27,8 @@ struct Screen {
     bool bOpen = false;
     int iWidth = 640;
     int iHeight = 480;
-    std::vector<std::uint32_t> rgba;  // R, G, B, A bytes in memory order
+    std::vector<std::uint32_t> rgba;
+    common::FrameConverter converter{common::ColourOrder::kRgbaBytes};
     double lastYieldMs = 0.0;
 };
 
@@ -98,23 +100,9 @@ void RestoreDisplayMode() {}
 
 void Present(const DirectDrawSurface& front) {
     if (!g_screen.bOpen) return;
-    std::uint32_t lut[256];
-    const DirectDrawPalette* pPal = front.pPalette();
-    for (int i = 0; i < 256; ++i) {
-        const PALETTEENTRY c = pPal != nullptr ? pPal->Entries()[i]
-                                               : PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i),
-                                                              static_cast<BYTE>(i), 0};
-        // Little-endian words: red is the first byte in memory.
-        lut[i] = 0xFF000000u | (std::uint32_t{c.peBlue} << 16) | (std::uint32_t{c.peGreen} << 8) | c.peRed;
-    }
     const int w = std::min<int>(g_screen.iWidth, static_cast<int>(front.dwWidth()));
     const int h = std::min<int>(g_screen.iHeight, static_cast<int>(front.dwHeight()));
-    std::uint32_t* pOut = g_screen.rgba.data();
-    for (int y = 0; y < h; ++y) {
-        const BYTE* src = front.pPixels() + static_cast<std::size_t>(y) * front.lPitch();
-        std::uint32_t* dst = pOut + static_cast<std::size_t>(y) * g_screen.iWidth;
-        for (int x = 0; x < w; ++x) dst[x] = lut[src[x]];
-    }
+    g_screen.converter.Convert(front, w, h, g_screen.rgba.data(), g_screen.iWidth);
     tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(g_screen.rgba.data()), g_screen.iWidth, g_screen.iHeight);
 }
 

@@ -64,6 +64,24 @@ TEST_F(FrameConvertTest, EveryPixelGoesThroughThePaletteRowByRow) {
     }
 }
 
+TEST_F(FrameConvertTest, ACanvasGetsTheBytesRedGreenBlueAlphaInMemoryOrder) {
+    common::FrameConverter converter(common::ColourOrder::kRgbaBytes);
+    std::vector<std::uint32_t> out(kW * kH);
+    converter.Convert(*m_pFrame, kW, kH, out.data(), kW);
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(out.data());
+    const BYTE v = static_cast<BYTE>(2 * 31 + 1 * 17);  // pixel (2, 1), grey ramp
+    const std::size_t at = (1 * kW + 2) * 4;
+    EXPECT_EQ(bytes[at], v);
+    EXPECT_EQ(bytes[at + 1], v);
+    EXPECT_EQ(bytes[at + 2], v);
+    EXPECT_EQ(bytes[at + 3], 0xFF);
+    const BYTE* colour = reinterpret_cast<const BYTE*>(&converter.pColours(m_pPalette)[200]);
+    EXPECT_EQ(colour[0], 200);
+    EXPECT_EQ(colour[1], 55);
+    EXPECT_EQ(colour[2], (200 * 7) & 0xFF);
+    EXPECT_EQ(colour[3], 0xFF);
+}
+
 TEST_F(FrameConvertTest, TheTableIsMadeAgainOnlyWhenThePaletteChanges) {
     common::FrameConverter converter;
     converter.pColours(m_pPalette);
