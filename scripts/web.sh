@@ -3,7 +3,7 @@
 #   scripts/web.sh [SITE_DIR]        (default: build-web/site)
 # index.html, game.js, game.wasm and game.data (the data files, with the music
 # rendered to audio), all by relative paths: the folder can be published as it is.
-# Needs the web packages (scripts/deps.sh web).
+# Needs the web packages (scripts/deps.sh web). TYVOK_WERROR=ON: warnings are errors.
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -47,7 +47,7 @@ fi
 # emcc's optimiser needs acorn from Debian's node-acorn.
 export NODE_PATH=/usr/share/nodejs
 cmake -S web -B build-web/wasm -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DTYVOK_WEB_DATA="$root/$webdata" ${TYVOK_WERROR:+-DTYVOK_WERROR=ON} >/dev/null
+    -DTYVOK_WEB_DATA="$root/$webdata" -DTYVOK_WERROR="${TYVOK_WERROR:-OFF}" >/dev/null
 cmake --build build-web/wasm -j "$jobs"
 
 # The site.
