@@ -7,6 +7,7 @@
 #   tyvok_game              app/ draw/ han/ objects/ sound/ (without app/main.cpp)
 #   tyvok_backend_headless  the headless backend
 #   tyvok_backend_sdl       the SDL backend (when TYVOK_WITH_SDL)
+#   tyvok_backend_web       the web backend (when building with Emscripten, web/)
 #
 # A backend is an OBJECT library: a program links the game and exactly one
 # backend, and the backend's objects are always part of it, whatever the
@@ -18,6 +19,7 @@ get_filename_component(TYVOK_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 option(TYVOK_WERROR "Treat compiler warnings as errors (the test command sets it)" OFF)
 option(TYVOK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TYVOK_WITH_SDL "Build the SDL backend" ON)
+option(TYVOK_WITH_HEADLESS "Build the headless backend" ON)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -38,7 +40,7 @@ endif()
 # The folders of each library; the layering test reads the same lists.
 set(TYVOK_PLATFORM_DIRS platform platform/common platform/options)
 set(TYVOK_GAME_DIRS app draw han objects sound)
-set(TYVOK_BACKEND_DIRS platform/headless platform/sdl)
+set(TYVOK_BACKEND_DIRS platform/headless platform/sdl platform/web)
 
 function(tyvok_sources out)
   set(sources)
@@ -55,12 +57,18 @@ else()
   set(TYVOK_VERSION_STRING test)
 endif()
 
-find_package(PNG REQUIRED)
 tyvok_sources(platform_sources ${TYVOK_PLATFORM_DIRS})
+if(EMSCRIPTEN)
+  # The browser takes its own screenshots; Emscripten's libpng is a port it downloads.
+  list(FILTER platform_sources EXCLUDE REGEX "/platform/common/screenshot\\.cpp$")
+endif()
 add_library(tyvok_platform STATIC ${platform_sources})
 target_include_directories(tyvok_platform PUBLIC ${TYVOK_ROOT})
-# Screenshots are written as PNG (platform/common/screenshot.cpp).
-target_link_libraries(tyvok_platform PUBLIC PNG::PNG)
+if(NOT EMSCRIPTEN)
+  # Screenshots are written as PNG (platform/common/screenshot.cpp).
+  find_package(PNG REQUIRED)
+  target_link_libraries(tyvok_platform PUBLIC PNG::PNG)
+endif()
 
 tyvok_sources(game_sources ${TYVOK_GAME_DIRS})
 list(FILTER game_sources EXCLUDE REGEX "/app/main\\.cpp$")
@@ -68,9 +76,11 @@ add_library(tyvok_game STATIC ${game_sources})
 target_link_libraries(tyvok_game PUBLIC tyvok_platform)
 target_compile_definitions(tyvok_game PUBLIC TYVOK_VERSION="${TYVOK_VERSION_STRING}")
 
-tyvok_sources(headless_sources platform/headless)
-add_library(tyvok_backend_headless OBJECT ${headless_sources})
-target_link_libraries(tyvok_backend_headless PUBLIC tyvok_platform PNG::PNG)
+if(TYVOK_WITH_HEADLESS)
+  tyvok_sources(headless_sources platform/headless)
+  add_library(tyvok_backend_headless OBJECT ${headless_sources})
+  target_link_libraries(tyvok_backend_headless PUBLIC tyvok_platform PNG::PNG)
+endif()
 
 if(TYVOK_WITH_SDL)
   find_package(PkgConfig REQUIRED)
@@ -79,4 +89,12 @@ if(TYVOK_WITH_SDL)
   tyvok_sources(sdl_sources platform/sdl)
   add_library(tyvok_backend_sdl OBJECT ${sdl_sources})
   target_link_libraries(tyvok_backend_sdl PUBLIC tyvok_platform PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
+endif()
+
+if(EMSCRIPTEN)
+  tyvok_sources(web_sources platform/web)
+  add_library(tyvok_backend_web OBJECT ${web_sources})
+  target_link_libraries(tyvok_backend_web PUBLIC tyvok_platform)
+  # The browser's side of the backend, linked with --js-library.
+  set(TYVOK_WEB_LIBRARY ${TYVOK_ROOT}/platform/web/library.js)
 endif()

@@ -1,30 +1,105 @@
 // tyvok in the browser: the game on the web backend, in the data folder the
-// page preloads. The page reads how far the game is through the functions
-// below.
-#include <emscripten.h>
+// page preloads. The page gives a replay's options as a command line, in the
+// harness's words (web/page.js): --keys FILE, --clock-start MS, --work-ms N,
+// --stage N, --no-sound, and --hold-ms MS / --hold-frame N (repeatable).
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "platform/options/audio_options.h"
+#include "platform/options/replay_options.h"
 
 namespace {
 
 constexpr const char* kDataDir = "/data";
 
+template <typename T>
+bool bNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return !s.empty() && ec == std::errc() && ptr == end;
+}
+
+bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, plat::AudioOptions& audio,
+            std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--no-sound") {
+            audio.bNoEffects = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value, or is unknown";
+            return false;
+        }
+        const std::string& v = args[++i];
+        bool bGood = true;
+        std::uint64_t at = 0;
+        int stage = 0;
+        if (a == "--keys") {
+            std::ifstream in(v);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in) {
+                error = "cannot read " + v;
+                return false;
+            }
+            replay.keyScript = text.str();
+            replay.keyScriptName = v;
+        } else if (a == "--clock-start") {
+            bGood = bNumber(v, replay.clockStartMs);
+        } else if (a == "--work-ms") {
+            bGood = bNumber(v, replay.workMs);
+        } else if (a == "--stage") {
+            bGood = bNumber(v, stage) && stage >= 0 && stage <= 255;
+            byStage = static_cast<BYTE>(stage);
+        } else if (a == "--hold-ms" || a == "--hold-frame") {
+            bGood = bNumber(v, at);
+            (a == "--hold-ms" ? replay.holdMs : replay.holdFrames).push_back(at);
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+        if (!bGood) {
+            error = "bad value for " + a + ": " + v;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
 
-// The stage frame while a stage plays, -1 elsewhere.
-EMSCRIPTEN_KEEPALIVE int tyvok_stage_frame() {
-    return wTask == TASK_PLAY ? static_cast<int>(dwStageFrame) : -1;
-}
+// The stage frame while a stage plays, -1 elsewhere (for the page's tests).
+int tyvok_stage_frame() { return wTask == TASK_PLAY ? static_cast<int>(dwStageFrame) : -1; }
 
 }  // extern "C"
 
-int main() {
+int main(int argc, char** argv) {
+    plat::ReplayOptions replay;
+    plat::AudioOptions audio;
+    std::string error;
+    if (!bParse(std::vector<std::string>(argv + 1, argv + argc), replay, audio, error)) {
+        std::fprintf(stderr, "tyvok: %s\n", error.c_str());
+        return 2;
+    }
+    // As the harness counts: the frame that ends a stage belongs to it, though
+    // the task is the title's by its flip.
+    replay.playFrame = [] {
+        return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
+    };
+    replay.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
+    plat::SetReplayOptions(replay);
+    plat::SetAudioOptions(audio);
     if (chdir(kDataDir) != 0) {
         std::fprintf(stderr, "tyvok: the game's data is missing (%s)\n", kDataDir);
         return 1;

@@ -2,6 +2,12 @@
 // centred, fullscreen on a button or Alt+Enter, sound unlocked by the first
 // key press or click (browsers let a page sound only after that), the game's
 // message boxes, and what the status line says.
+//
+// A replay for tests: index.html?keys=FILE plays the harness's key script on
+// its virtual clock, drawing the frames tyvok-headless draws. Further
+// parameters as the harness's options: clock-start, work-ms, stage, no-sound,
+// and hold-ms / hold-frame (comma lists), where the replay stops with the
+// frame on the canvas until Module.tyvokPage.resume() is called.
 'use strict';
 
 (function() {
@@ -9,7 +15,8 @@
   var canvas = document.getElementById('screen');
   var status = document.getElementById('status');
   var sound = document.getElementById('sound');
-  var loadStart = performance.now();
+  var params = new URLSearchParams(location.search);
+  var replay = params.get('keys');
 
   function layout() {
     var w = stage.clientWidth, h = stage.clientHeight;
@@ -29,14 +36,15 @@
     canvas.focus();
   }
 
-  var audioContext = null;
+  var page;
   function showSound() {
-    if (!audioContext) return;
-    sound.textContent = audioContext.state === 'running' ? 'Sound on.'
-                                                          : 'Sound starts with your first key press.';
+    var context = page.audioContext;
+    if (!context) return;
+    sound.textContent = context.state === 'running' ? 'Sound on.' : 'Sound starts with your first key press.';
   }
   function unlockSound() {
-    if (audioContext && audioContext.state !== 'running') audioContext.resume().then(showSound, function() {});
+    var context = page.audioContext;
+    if (context && context.state !== 'running') context.resume().then(showSound, function() {});
   }
 
   window.addEventListener('resize', layout);
@@ -57,37 +65,77 @@
   layout();
   canvas.focus();
 
+  page = {
+    frames: 0,
+    firstFrameAt: null,  // ms from the page's start to the game's first picture, the title
+    effects: 0,          // effects started
+    audioContext: null,
+    musicElement: null,
+    held: null,          // a replay's hold: {label, indices}
+    frame: function() {
+      if (this.frames++ === 0) {
+        this.firstFrameAt = performance.now();
+        status.textContent = replay ? 'Replaying ' + replay + '.' : 'Running.';
+      }
+    },
+    effect: function() { ++this.effects; },
+    audio: function(context) {
+      this.audioContext = context;
+      context.onstatechange = showSound;
+      showSound();
+    },
+    music: function(element) { this.musicElement = element; },
+    message: function(caption, text) {
+      document.getElementById('message-caption').textContent = caption;
+      document.getElementById('message-text').textContent = text;
+      document.getElementById('message').hidden = false;
+    },
+    closed: function() {
+      this.ended = true;
+      status.textContent = 'The game has ended. Reload the page to play again.';
+    },
+    hold: function(label, indices) {
+      this.held = {label: label, indices: indices};
+      status.textContent = 'Replay held at ' + label + '.';
+    },
+    resume: function() { this.held = null; },
+  };
+
+  var args = [];
+  if (replay) {
+    var keysPath = '/replay.keys';
+    args.push('--keys', keysPath);
+    ['clock-start', 'work-ms', 'stage'].forEach(function(name) {
+      if (params.has(name)) args.push('--' + name, params.get(name));
+    });
+    if (params.has('no-sound')) args.push('--no-sound');
+    ['hold-ms', 'hold-frame'].forEach(function(name) {
+      params.getAll(name).join(',').split(',').filter(Boolean).forEach(function(v) {
+        args.push('--' + name, v);
+      });
+    });
+  }
+
   window.Module = {
     canvas: canvas,
+    arguments: args,
+    tyvokPage: page,
     setStatus: function(text) {
       if (text) status.textContent = text;
     },
-    tyvokPage: {
-      frames: 0,
-      firstFrameMs: null,  // from the page's start to the game's first picture
-      frame: function() {
-        if (this.frames++ === 0) {
-          this.firstFrameMs = performance.now() - loadStart;
-          status.textContent = 'Running.';
-        }
-      },
-      audio: function(context) {
-        audioContext = context;
-        context.onstatechange = showSound;
-        showSound();
-      },
-      music: function(element) {
-        this.musicElement = element;
-      },
-      message: function(caption, text) {
-        document.getElementById('message-caption').textContent = caption;
-        document.getElementById('message-text').textContent = text;
-        document.getElementById('message').hidden = false;
-      },
-      closed: function() {
-        this.ended = true;
-        status.textContent = 'The game has ended. Reload the page to play again.';
-      },
-    },
+    preRun: [function() {
+      if (!replay) return;
+      // The script is fetched before the game starts, into its file system.
+      Module.addRunDependency('replay-keys');
+      fetch(replay).then(function(r) {
+        if (!r.ok) throw new Error(replay + ': ' + r.status);
+        return r.text();
+      }).then(function(text) {
+        FS.writeFile(keysPath, text);
+        Module.removeRunDependency('replay-keys');
+      }, function(e) {
+        console.error('tyvok: cannot read the key script ' + e.message);
+      });
+    }],
   };
 })();

@@ -8,28 +8,21 @@
 
 #include "platform/backend/backend.h"
 #include "platform/display.h"
-#include "platform/headless/script_queue.h"
+#include "platform/common/scripted_clock.h"
 #include "platform/testing/headless.h"
 #include "platform/testing/observer.h"
 
 namespace plat::headless {
 namespace {
 
-// Virtual time moves by itself: a step at every read of the clock and at
-// every turn of the message loop.
-constexpr std::uint64_t kStepUs = 20;
-
 struct State {
     Config config;
-    std::uint64_t us = 0;
-    ScriptQueue script;
-    bool keys[256] = {};
+    common::ScriptedClock clock;
     bool bWindow = false;
     bool bClosePosted = false;
     End end = End::Running;
     ShownFrame screen;
     int shown = 0;
-    std::uint64_t chargedUpdate = 0;  // the update count the work was last charged for
     std::vector<Report> reports;
     std::vector<MusicCommand> music;
     std::map<std::string, int> effects;
@@ -37,22 +30,12 @@ struct State {
 
 State g_headless;
 
-std::uint64_t NowMs() { return g_headless.us / 1000; }
+std::uint64_t NowMs() { return g_headless.clock.NowMs(); }
 
 long long PlayFrame() { return g_headless.config.playFrame ? g_headless.config.playFrame() : -1; }
 
 void Notify(const std::function<void()>& observer) {
     if (observer) observer();
-}
-
-// The work of a play frame's update is charged once, at the first clock read after it.
-void ChargeWork() {
-    State& s = g_headless;
-    if (s.config.workMs == 0 || !s.config.updateCount) return;
-    const std::uint64_t n = s.config.updateCount();
-    if (n == s.chargedUpdate) return;
-    s.chargedUpdate = n;
-    if (n != 0) s.us += static_cast<std::uint64_t>(s.config.workMs) * 1000;
 }
 
 // The records of what the shared services were asked to do.
@@ -66,26 +49,7 @@ void WatchServices() {
     control::SetObserver(std::move(observer));
 }
 
-void Apply(const ScriptEvent& e) {
-    State& s = g_headless;
-    switch (e.kind) {
-    case ScriptEvent::Kind::Key:
-        s.keys[e.iVirtKey & 0xFF] = e.bDown;
-        if (e.bDown) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(e.iVirtKey), 0);
-        break;
-    case ScriptEvent::Kind::Activate:
-        backend::Enqueue(WM_ACTIVATEAPP, e.bDown ? TRUE : FALSE, 0);
-        break;
-    case ScriptEvent::Kind::Lose:
-        MarkAllSurfacesLost();
-        break;
-    }
-}
-
-void ApplyDueEvents() {
-    State& s = g_headless;
-    for (std::size_t i : s.script.TakeDue(NowMs(), PlayFrame())) Apply(s.script.Event(i));
-}
+void ApplyDueEvents() { g_headless.clock.ApplyDue(PlayFrame()); }
 
 void CheckEnd() {
     State& s = g_headless;
@@ -104,7 +68,7 @@ std::uint64_t NextWakeMs() {
     State& s = g_headless;
     std::uint64_t next = s.config.boundMs;
     if (s.config.untilMs && *s.config.untilMs < next) next = *s.config.untilMs;
-    return s.script.NextTimedMs(next);
+    return s.clock.NextTimedMs(next);
 }
 
 }  // namespace
@@ -114,16 +78,16 @@ void Configure(Config config) {
     State& s = g_headless;
     s = State{};
     s.config = std::move(config);
-    s.script = ScriptQueue(s.config.events);
+    s.clock = common::ScriptedClock(s.config.events, s.config.clockStartMs, s.config.workMs);
     WatchServices();
 }
 
 const Config& CurrentConfig() { return g_headless.config; }
 End EndReason() { return g_headless.end; }
 std::uint64_t VirtualMs() { return NowMs(); }
-void AdvanceMs(std::uint64_t ms) { g_headless.us += ms * 1000; }
+void AdvanceMs(std::uint64_t ms) { g_headless.clock.AdvanceMs(ms); }
 
-void SetKey(int iVirtKey, bool bDown) { g_headless.keys[iVirtKey & 0xFF] = bDown; }
+void SetKey(int iVirtKey, bool bDown) { g_headless.clock.SetKey(iVirtKey, bDown); }
 const ShownFrame& Screen() { return g_headless.screen; }
 const std::vector<BYTE>& ScreenIndices() { return g_headless.screen.indices; }
 bool bWindowOpen() { return g_headless.bWindow; }
@@ -155,28 +119,23 @@ void CloseWindow() {
 
 void PumpEvents(bool bWait) {
     State& s = g_headless;
-    s.us += kStepUs;
+    s.clock.Step();
     ApplyDueEvents();
     CheckEnd();
     Notify(s.config.onTurn);
     if (!bWait) return;
     // Nothing came: the program sleeps until the next event that comes by time.
-    const std::uint64_t wake = NextWakeMs();
-    if (wake * 1000 > s.us) s.us = wake * 1000;
+    s.clock.SleepUntilMs(NextWakeMs());
     ApplyDueEvents();
     CheckEnd();
     Notify(s.config.onTurn);
 }
 
-SHORT KeyState(int iVirtKey) {
-    return g_headless.keys[iVirtKey & 0xFF] ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
-}
+SHORT KeyState(int iVirtKey) { return g_headless.clock.KeyState(iVirtKey); }
 
 DWORD Ticks() {
-    State& s = g_headless;
-    ChargeWork();
-    s.us += kStepUs;
-    return static_cast<DWORD>(s.config.clockStartMs + NowMs());
+    const State& s = g_headless;
+    return g_headless.clock.Ticks(s.config.updateCount ? s.config.updateCount() : 0);
 }
 
 void ShowMessageBox(const char* pText, const char* pCaption) { g_headless.reports.push_back(Report{pCaption, pText}); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/key_script.h"
 #include "platform/types.h"
 
 namespace plat::common {
@@ -18,14 +19,7 @@ struct GamepadState;
 
 namespace plat::headless {
 
-struct ScriptEvent {
-    enum class Kind { Key, Activate, Lose };
-    bool bAtFrame = false;   // at stage frame `at` (before its update), else at `at` virtual ms
-    std::uint64_t at = 0;
-    Kind kind = Kind::Key;
-    int iVirtKey = 0;        // Key
-    bool bDown = false;      // Key: down or up; Activate: 1 or 0
-};
+using ScriptEvent = common::ScriptEvent;
 
 struct Config {
     std::vector<ScriptEvent> events;

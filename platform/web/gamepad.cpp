@@ -1,13 +1,13 @@
 // Gamepads through the browser's Gamepad API, read at every turn of the loop
-// and mapped onto the keys the game polls (platform/gamepad.h). Only pads in
+// and mapped onto the keys the game polls (platform/common/gamepad.h). Only pads in
 // the browser's standard layout are read: their buttons and axes have fixed
 // places.
 #include <emscripten/html5.h>
 
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/gamepad.h"
+#include "platform/backend/backend.h"
+#include "platform/common/gamepad.h"
 #include "platform/web/web.h"
 #include "platform/window.h"
 
@@ -26,7 +26,7 @@ constexpr int kButtonRight = 15;
 constexpr int kAxisLeftX = 0;
 constexpr int kAxisLeftY = 1;
 
-GamepadKeys g_keys;
+common::GamepadKeys g_keys;
 
 bool bButton(const EmscriptenGamepadEvent& pad, int i) { return i < pad.numButtons && pad.digitalButton[i] != 0; }
 
@@ -37,8 +37,8 @@ int Axis(double value) {
     return static_cast<int>(value * 32767.0);
 }
 
-GamepadState Read(const EmscriptenGamepadEvent& pad) {
-    GamepadState s;
+common::GamepadState Read(const EmscriptenGamepadEvent& pad) {
+    common::GamepadState s;
     s.bDpadUp = bButton(pad, kButtonUp);
     s.bDpadDown = bButton(pad, kButtonDown);
     s.bDpadLeft = bButton(pad, kButtonLeft);
@@ -58,15 +58,15 @@ GamepadState Read(const EmscriptenGamepadEvent& pad) {
 
 void PollGamepads() {
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
-    GamepadState all;
+    common::GamepadState all;
     const int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
         EmscriptenGamepadEvent pad;
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS) continue;
         if (!pad.connected || std::string_view(pad.mapping) != "standard") continue;
-        all = CombineGamepads(all, Read(pad));
+        all = common::CombineGamepads(all, Read(pad));
     }
-    for (int vk : g_keys.Update(all)) detail::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+    for (int vk : g_keys.Update(all)) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
 }
 
 bool bGamepadHeld(int iVirtKey) { return g_keys.bHeld(iVirtKey); }

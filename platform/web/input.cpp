@@ -8,7 +8,7 @@
 #include <deque>
 #include <iterator>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 #include "platform/web/web.h"
 #include "platform/window.h"
 
@@ -118,7 +118,7 @@ bool bTranslateInput() {
         switch (e.kind) {
         case Event::Kind::KeyDown:
             if (e.iKey != kNoKey) g_input.held[e.iKey] = true;
-            detail::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(e.iKey != kNoKey ? kKeys[e.iKey].iVirtKey : 0), 0);
+            backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(e.iKey != kNoKey ? kKeys[e.iKey].iVirtKey : 0), 0);
             return true;
         case Event::Kind::KeyUp:
             g_input.held[e.iKey] = false;
@@ -131,7 +131,7 @@ bool bTranslateInput() {
                 for (bool& h : g_input.held) h = false;
                 ReleaseGamepads();
             }
-            detail::Enqueue(WM_ACTIVATEAPP, e.bActive ? TRUE : FALSE, 0);
+            backend::Enqueue(WM_ACTIVATEAPP, e.bActive ? TRUE : FALSE, 0);
             break;
         }
     }

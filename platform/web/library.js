@@ -54,6 +54,18 @@ mergeInto(LibraryManager.library, {
     if (page.closed) page.closed();
   },
 
+  // A replay stops at a moment the page asked for, until the page lets it go on.
+  tyvok_page_hold__deps: ['$TyvokWeb'],
+  tyvok_page_hold: function(label, indices, length) {
+    var page = TyvokWeb.page();
+    if (page.hold) page.hold(UTF8ToString(label), HEAPU8.slice(indices, indices + length));
+  },
+
+  tyvok_page_holding__deps: ['$TyvokWeb'],
+  tyvok_page_holding: function() {
+    return TyvokWeb.page().held ? 1 : 0;
+  },
+
   tyvok_page_visible: function() {
     return document.visibilityState !== 'hidden' ? 1 : 0;
   },
@@ -160,6 +172,8 @@ mergeInto(LibraryManager.library, {
     node.onended = function() {
       if (v.node === node) v.node = null;
     };
+    var page = TyvokWeb.page();
+    if (page.effect) page.effect();
   },
 
   tyvok_voice_playing__deps: ['$TyvokWeb'],

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_options.h"
-#include "platform/music_backend.h"
+#include "platform/backend/backend.h"
+#include "platform/options/audio_options.h"
 #include "platform/web/web.h"
 
-namespace plat::music_backend {
+namespace plat::backend {
 namespace {
 
 constexpr const char* kRecordingExtension = ".opus";
@@ -29,7 +29,7 @@ bool g_bLoaded = false;
 
 }  // namespace
 
-bool bLoad(const char* pFileName) {
+bool bLoadMusic(const char* pFileName) {
     if (GetAudioOptions().bNoMusic) return false;
     std::ifstream in(RecordingOf(pFileName), std::ios::binary);
     if (!in) return false;
@@ -39,22 +39,17 @@ bool bLoad(const char* pFileName) {
     return g_bLoaded;
 }
 
-void Unload() {
+void UnloadMusic() {
     tyvok_music_unload();
     g_bLoaded = false;
 }
 
-bool bPlayFromStart() { return g_bLoaded && tyvok_music_play(1) != 0; }
+bool bPlayMusicFromStart() { return g_bLoaded && tyvok_music_play(1) != 0; }
 
-void Pause() { tyvok_music_pause(); }
+void PauseMusic() { tyvok_music_pause(); }
 
-bool bResume() { return g_bLoaded && tyvok_music_play(0) != 0; }
+bool bResumeMusic() { return g_bLoaded && tyvok_music_play(0) != 0; }
 
-bool bEnded() { return tyvok_music_ended() != 0; }
+bool bMusicEnded() { return tyvok_music_ended() != 0; }
 
-void Record(const std::string& command, bool bResult) {
-    (void)command;
-    (void)bResult;
-}
-
-}  // namespace plat::music_backend
+}  // namespace plat::backend

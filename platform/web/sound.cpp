@@ -1,11 +1,11 @@
 // Web sound effects: one WebAudio voice per buffer, so that playing a buffer
 // again restarts it and different buffers mix. The samples go to the browser
 // whenever they are written; the browser resamples them to its device.
-#include "platform/audio_options.h"
-#include "platform/sound_backend.h"
+#include "platform/backend/backend.h"
+#include "platform/options/audio_options.h"
 #include "platform/web/web.h"
 
-namespace plat::sound_backend {
+namespace plat::backend {
 namespace {
 
 struct Voice {
@@ -15,9 +15,9 @@ struct Voice {
 
 }  // namespace
 
-bool bOpenDevice() { return !GetAudioOptions().bNoEffects && tyvok_audio_open() != 0; }
+bool bOpenSoundDevice() { return !GetAudioOptions().bNoEffects && tyvok_audio_open() != 0; }
 
-void CloseDevice() { tyvok_audio_close(); }
+void CloseSoundDevice() { tyvok_audio_close(); }
 
 void* pCreateVoice(const WAVEFORMATEX& format, DWORD dwBytes) {
     (void)dwBytes;
@@ -49,6 +49,4 @@ void StopVoice(void* pVoice) { tyvok_voice_stop(static_cast<const Voice*>(pVoice
 
 bool bVoicePlaying(void* pVoice) { return tyvok_voice_playing(static_cast<const Voice*>(pVoice)->iId) != 0; }
 
-void NotePlay(const DirectSoundBuffer& buffer) { (void)buffer; }
-
-}  // namespace plat::sound_backend
+}  // namespace plat::backend

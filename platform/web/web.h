@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/display.h"
 #include "platform/types.h"
 
 extern "C" {
@@ -12,6 +13,8 @@ void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight);
 void tyvok_canvas_hide_cursor();
 void tyvok_page_message(const char* pText, const char* pCaption);
 void tyvok_page_closed();
+void tyvok_page_hold(const char* pLabel, const std::uint8_t* pIndices, int iLength);
+int tyvok_page_holding();
 int tyvok_page_visible();
 int tyvok_page_focused();
 
@@ -46,5 +49,14 @@ bool bKeyHeld(int iVirtKey);
 void PollGamepads();
 bool bGamepadHeld(int iVirtKey);
 void ReleaseGamepads();
+
+// The replay (platform/options/replay_options.h): false when its script is bad.
+bool bStartReplay();
+bool bReplaying();
+void ReplayTurn(bool bWait);
+DWORD ReplayTicks();
+SHORT ReplayKeyState(int iVirtKey);
+void ReplayBeforePresent();  // a hold by time gets the frame on the canvas before the new one
+void ReplayPresented(const DirectDrawSurface& front);
 
 }  // namespace plat::web

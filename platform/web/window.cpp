@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 #include "platform/common/frame_convert.h"
 #include "platform/display.h"
-#include "platform/video_options.h"
+#include "platform/options/video_options.h"
 #include "platform/web/web.h"
 
 namespace plat {
@@ -48,14 +48,14 @@ namespace backend {
 
 bool OpenWindow(const char* pTitle) {
     (void)pTitle;
-    web::StartInput();
+    if (!web::bStartReplay()) return false;
+    // A replay takes its keys and its activation from its script only.
+    if (!web::bReplaying()) web::StartInput();
     g_screen.lastYieldMs = emscripten_get_now();
     return true;
 }
 
 void ShowWindow() {}
-
-void BeforeDestroy() {}
 
 void CloseWindow() {
     g_screen.bOpen = false;
@@ -63,6 +63,10 @@ void CloseWindow() {
 }
 
 void PumpEvents(bool bWait) {
+    if (web::bReplaying()) {
+        web::ReplayTurn(bWait);
+        return;
+    }
     web::PollGamepads();
     if (web::bTranslateInput()) return;
     if (bWait) {
@@ -80,11 +84,15 @@ void PumpEvents(bool bWait) {
 }
 
 SHORT KeyState(int iVirtKey) {
+    if (web::bReplaying()) return web::ReplayKeyState(iVirtKey);
     const bool bDown = web::bKeyHeld(iVirtKey) || web::bGamepadHeld(iVirtKey);
     return bDown ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
 }
 
-DWORD Ticks() { return static_cast<DWORD>(static_cast<std::uint64_t>(emscripten_get_now())); }
+DWORD Ticks() {
+    if (web::bReplaying()) return web::ReplayTicks();
+    return static_cast<DWORD>(static_cast<std::uint64_t>(emscripten_get_now()));
+}
 
 void ShowMessageBox(const char* pText, const char* pCaption) { tyvok_page_message(pText, pCaption); }
 
@@ -100,15 +108,15 @@ void RestoreDisplayMode() {}
 
 void Present(const DirectDrawSurface& front) {
     if (!g_screen.bOpen) return;
+    if (web::bReplaying()) web::ReplayBeforePresent();
     const int w = std::min<int>(g_screen.iWidth, static_cast<int>(front.dwWidth()));
     const int h = std::min<int>(g_screen.iHeight, static_cast<int>(front.dwHeight()));
     g_screen.converter.Convert(front, w, h, g_screen.rgba.data(), g_screen.iWidth);
     tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(g_screen.rgba.data()), g_screen.iWidth, g_screen.iHeight);
+    if (web::bReplaying()) web::ReplayPresented(front);
 }
 
 void HideCursor() { tyvok_canvas_hide_cursor(); }
-
-void FrameWork() {}
 
 }  // namespace backend
 }  // namespace plat

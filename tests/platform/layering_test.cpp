@@ -61,7 +61,7 @@ std::vector<Include> AllIncludes() {
     const fs::path root = TYVOK_SOURCE_DIR;
     std::vector<Include> out;
     for (const char* dir : {"app", "draw", "han", "objects", "sound", "platform", "util", "tools", "bench", "tests",
-                            "fuzz"}) {
+                            "fuzz", "web"}) {
         if (!fs::exists(root / dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
             const std::string ext = entry.path().extension().string();

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "platform/headless/script_queue.h"
+#include "platform/common/script_queue.h"
 
 namespace {
 
-using plat::headless::ScriptEvent;
-using plat::headless::ScriptQueue;
+using plat::common::ScriptEvent;
+using plat::common::ScriptQueue;
 using Due = std::vector<std::size_t>;
 
 ScriptEvent Timed(std::uint64_t ms) {

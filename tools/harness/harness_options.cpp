@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/window.h"
+#include "platform/common/key_script.h"
 
 namespace harness {
 
@@ -20,15 +20,6 @@ bool bParseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
-}
-
-const std::map<std::string, int>& KeyNames() {
-    static const std::map<std::string, int> names = {
-        {"UP", VK_UP},         {"DOWN", VK_DOWN},       {"LEFT", VK_LEFT},   {"RIGHT", VK_RIGHT},
-        {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE},   {"F1", VK_F1},       {"F11", VK_F11},
-        {"F12", VK_F12},       {"CONTROL", VK_CONTROL}, {"ADD", VK_ADD},     {"SUBTRACT", VK_SUBTRACT},
-    };
-    return names;
 }
 
 // "MS:FILE" or "N:FILE" / "A-B:FILE".
@@ -49,43 +40,6 @@ bool bParseShot(const std::string& value, bool bFrame, Shot& shot) {
 }
 
 }  // namespace
-
-std::optional<std::vector<ScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
-    std::vector<ScriptEvent> events;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty()) continue;
-        auto bad = [&](const char* why) {
-            error = "line " + std::to_string(number) + ": " + why;
-            return std::nullopt;
-        };
-        ScriptEvent e;
-        const std::string& when = w[0];
-        e.bAtFrame = when[0] == '@';
-        if (!bParseNumber(e.bAtFrame ? when.substr(1) : when, e.at)) return bad("bad time");
-        if (w.size() == 2 && w[1] == "lose") {
-            e.kind = ScriptEvent::Kind::Lose;
-        } else if (w.size() == 3 && w[1] == "activate" && (w[2] == "0" || w[2] == "1")) {
-            e.kind = ScriptEvent::Kind::Activate;
-            e.bDown = w[2] == "1";
-        } else if (w.size() == 3 && KeyNames().count(w[1]) != 0 && (w[2] == "down" || w[2] == "up")) {
-            e.kind = ScriptEvent::Kind::Key;
-            e.iVirtKey = KeyNames().at(w[1]);
-            e.bDown = w[2] == "down";
-        } else {
-            return bad("expected KEY down|up, activate 0|1 or lose");
-        }
-        events.push_back(e);
-    }
-    return events;
-}
 
 std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>& args, std::string& error) {
     HarnessOptions o;
@@ -153,7 +107,7 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
         std::stringstream text;
         text << in.rdbuf();
         std::string why;
-        auto events = ParseKeyScript(text.str(), why);
+        auto events = common::ParseKeyScript(text.str(), why);
         if (!events) {
             error = o.keysFile + ": " + why;
             return std::nullopt;

@@ -20,7 +20,5 @@ struct HarnessOptions {
 
 // Parses the arguments; on a bad one, returns nothing and sets `error`.
 std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>& args, std::string& error);
-// Parses a key script; on a bad line, returns nothing and sets `error`.
-std::optional<std::vector<plat::headless::ScriptEvent>> ParseKeyScript(const std::string& text, std::string& error);
 
 }  // namespace harness

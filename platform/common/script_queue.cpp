@@ -1,8 +1,8 @@
-#include "platform/headless/script_queue.h"
+#include "platform/common/script_queue.h"
 
 #include <algorithm>
 
-namespace plat::headless {
+namespace plat::common {
 
 ScriptQueue::ScriptQueue(std::vector<ScriptEvent> events) : m_events(std::move(events)) {
     for (std::size_t i = 0; i < m_events.size(); ++i) (m_events[i].bAtFrame ? m_framed : m_timed).push_back(i);
@@ -32,4 +32,4 @@ std::uint64_t ScriptQueue::NextTimedMs(std::uint64_t otherwise) const {
     return std::min(otherwise, m_events[m_timed[m_nextTimed]].at);
 }
 
-}  // namespace plat::headless
+}  // namespace plat::common

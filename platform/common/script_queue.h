@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/testing/headless.h"
+#include "platform/common/key_script.h"
 
-namespace plat::headless {
+namespace plat::common {
 
 class ScriptQueue {
 public:
@@ -36,4 +36,4 @@ private:
     std::vector<std::size_t> m_due;
 };
 
-}  // namespace plat::headless
+}  // namespace plat::common

@@ -1,0 +1,232 @@
+// The web build in headless Chromium:
+//  1. replay: the page plays replay.keys on the harness's virtual clock, and
+//     the canvas at the title and at three stage frames equals, pixel for
+//     pixel, what tyvok-headless draws for the same script (its .png and .idx);
+//  2. real time: Return starts the stage, stage frames advance at 66.7 ± 2 a
+//     second, fire sounds an effect through a running AudioContext, the music
+//     plays, and hiding the tab stops the frames and the music;
+//  3. no error in the console, in either.
+// usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR]
+'use strict';
+
+const assert = require('assert');
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+function options() {
+  const o = {};
+  const argv = process.argv.slice(2);
+  for (let i = 0; i + 1 < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const need of ['site', 'harness', 'data'])
+    if (!o[need]) throw new Error('usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR]');
+  return o;
+}
+
+// Where the replay stops to be looked at; the harness writes the same moments.
+// At 250 virtual ms the title menu is up (Return comes at 300); frame 260 is
+// just after a switch away and back with every surface lost.
+const HOLDS = [
+  {name: 'title', harness: ['--shot-ms', '250'], page: ['hold-ms', '250']},
+  {name: 'frame100', harness: ['--shot-frame', '100'], page: ['hold-frame', '100']},
+  {name: 'frame260', harness: ['--shot-frame', '260'], page: ['hold-frame', '260']},
+  {name: 'frame500', harness: ['--shot-frame', '500'], page: ['hold-frame', '500']},
+];
+const FRAME_RATE = 1000 / 15;
+const FRAME_RATE_TOLERANCE = 2;
+
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+               '.png': 'image/png', '.keys': 'text/plain'};
+
+// The site at /, the harness's frames and the script under /replay/.
+function serve(site, replay) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    let root = site, rel = decodeURIComponent(url.pathname);
+    if (rel.startsWith('/replay/')) {
+      root = replay;
+      rel = rel.slice('/replay'.length);
+    }
+    if (rel.endsWith('/')) rel += 'index.html';
+    const file = path.join(root, path.normalize(rel));
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function harnessFrames(o, dir) {
+  const keys = path.join(__dirname, 'replay.keys');
+  fs.copyFileSync(keys, path.join(dir, 'replay.keys'));
+  const args = ['--data', o.data, '--keys', keys, '--until-ms', '20000'];
+  for (const h of HOLDS) {
+    for (const ext of ['.png', '.idx']) {
+      const at = h.harness[1] + ':' + path.join(dir, h.name + ext);
+      args.push(h.harness[0], at);
+    }
+  }
+  childProcess.execFileSync(o.harness, args, {stdio: ['ignore', 'ignore', 'inherit']});
+}
+
+async function launch(profile) {
+  const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--user-data-dir=' + profile];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: false,
+                           args: args, defaultViewport: {width: 1000, height: 820}});
+}
+
+function watchConsole(page, errors, label) {
+  page.on('console', m => {
+    if (m.type() === 'error') errors.push(label + ': ' + m.text());
+  });
+  page.on('pageerror', e => errors.push(label + ': ' + e.message));
+}
+
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// Compares the canvas (and the held frame's indices) with the harness's frame.
+function compareInPage(png, idx) {
+  return (async (png, idx) => {
+    const held = Module.tyvokPage.held;
+    const canvas = Module.canvas;
+    const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const blob = await (await fetch(png)).blob();
+    const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const work = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    work.drawImage(bitmap, 0, 0);
+    const want = work.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let rgbDiffer = 0, firstRgb = -1;
+    if (bitmap.width !== canvas.width || bitmap.height !== canvas.height) {
+      rgbDiffer = -1;
+    } else {
+      for (let i = 0; i < want.length; i += 4) {
+        if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2] || got[i + 3] !== 255) {
+          if (firstRgb < 0) firstRgb = i / 4;
+          ++rgbDiffer;
+        }
+      }
+    }
+    const indices = new Uint8Array(await (await fetch(idx)).arrayBuffer());
+    let idxDiffer = indices.length === held.indices.length ? 0 : -1;
+    for (let i = 0; idxDiffer >= 0 && i < indices.length; ++i)
+      if (indices[i] !== held.indices[i]) ++idxDiffer;
+    return {label: held.label, rgbDiffer, firstRgb, idxDiffer};
+  })(png, idx);
+}
+
+async function replay(browser, base, errors) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'replay');
+  const query = ['keys=replay/replay.keys'].concat(HOLDS.map(h => h.page[0] + '=' + h.page[1]));
+  await page.goto(base + '?' + query.join('&'));
+  for (const h of HOLDS) {
+    const label = h.page[0].replace('hold-', '') + ':' + h.page[1];
+    await page.waitForFunction(l => Module.tyvokPage.held && Module.tyvokPage.held.label === l,
+                               {timeout: 60000}, label);
+    const r = await page.evaluate(compareInPage, '/replay/' + h.name + '.png', '/replay/' + h.name + '.idx');
+    assert.strictEqual(r.rgbDiffer, 0, `${h.name}: ${r.rgbDiffer} canvas pixels differ from the harness's ` +
+                       `(first at ${r.firstRgb % 640},${Math.floor(r.firstRgb / 640)})`);
+    assert.strictEqual(r.idxDiffer, 0, `${h.name}: ${r.idxDiffer} palette indices differ from the harness's`);
+    console.log(`web: replay ${h.name} (${label}): the canvas equals the harness's frame`);
+    await page.evaluate(() => Module.tyvokPage.resume());
+  }
+  await page.close();
+}
+
+async function stageFrame(page) {
+  return page.evaluate(() => ({frame: Module._tyvok_stage_frame(), ms: performance.now()}));
+}
+
+async function realTime(browser, base, errors, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'play');
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 60000});
+  const toTitle = await page.evaluate(() => Module.tyvokPage.firstFrameAt);
+  console.log(`web: from the page's start to the title: ${toTitle.toFixed(0)} ms`);
+  await sleep(300);
+  if (shots) await page.screenshot({path: path.join(shots, 'web-title.png')});
+
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 30000});
+  await sleep(500);
+  const a = await stageFrame(page);
+  await sleep(3000);
+  const b = await stageFrame(page);
+  const rate = (b.frame - a.frame) / ((b.ms - a.ms) / 1000);
+  console.log(`web: ${b.frame - a.frame} stage frames in ${(b.ms - a.ms).toFixed(0)} ms: ${rate.toFixed(2)} a second`);
+  assert.ok(Math.abs(rate - FRAME_RATE) <= FRAME_RATE_TOLERANCE, `frame rate ${rate.toFixed(2)}, not 66.7 ± 2`);
+
+  await page.keyboard.down('ControlLeft');
+  await sleep(400);
+  const sound = await page.evaluate(() => ({
+    context: Module.tyvokPage.audioContext ? Module.tyvokPage.audioContext.state : 'none',
+    effects: Module.tyvokPage.effects,
+    music: Module.tyvokPage.musicElement ? !Module.tyvokPage.musicElement.paused : false,
+  }));
+  if (shots) await page.screenshot({path: path.join(shots, 'web-play.png')});
+  await page.keyboard.up('ControlLeft');
+  console.log(`web: AudioContext ${sound.context}, ${sound.effects} effects started, music playing: ${sound.music}`);
+  assert.strictEqual(sound.context, 'running', 'the AudioContext is not running after a key');
+  assert.ok(sound.effects > 0, 'firing started no effect');
+  assert.ok(sound.music, 'the music does not play');
+
+  // Another tab in front: the game stops, and goes on when it comes back.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(300);
+  const away = await page.evaluate(() => ({
+    hidden: document.visibilityState,
+    frame: Module._tyvok_stage_frame(),
+    music: !Module.tyvokPage.musicElement.paused,
+  }));
+  await sleep(500);
+  const stillAway = await page.evaluate(() => Module._tyvok_stage_frame());
+  await page.bringToFront();
+  await sleep(500);
+  const back = await page.evaluate(() => ({
+    frame: Module._tyvok_stage_frame(),
+    music: !Module.tyvokPage.musicElement.paused,
+  }));
+  await other.close();
+  console.log(`web: tab switch: ${away.hidden}, frames ${away.frame} -> ${stillAway} away, ${back.frame} back`);
+  assert.strictEqual(away.hidden, 'hidden', 'the other tab did not hide the game');
+  assert.strictEqual(stillAway, away.frame, 'frames went on while the tab was hidden');
+  assert.ok(!away.music, 'the music went on while the tab was hidden');
+  assert.ok(back.frame > stillAway && back.music, 'the game did not go on when the tab came back');
+  await page.close();
+}
+
+(async () => {
+  const o = options();
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tyvok-web-'));
+  let browser = null, server = null;
+  try {
+    harnessFrames(o, work);
+    server = await serve(path.resolve(o.site), work);
+    const base = `http://127.0.0.1:${server.address().port}/`;
+    browser = await launch(path.join(work, 'profile'));
+    const errors = [];
+    await replay(browser, base, errors);
+    await realTime(browser, base, errors, o.shots);
+    assert.deepStrictEqual(errors, [], 'errors in the console');
+    console.log('web: all checks passed');
+  } finally {
+    if (browser) await browser.close();
+    if (server) server.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+})().catch(e => {
+  console.error('web: ' + (e && e.message ? e.message : e));
+  process.exit(1);
+});
