@@ -2,7 +2,8 @@
 # Builds everything and runs every test: once as built for play, once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then with Clang at Release
 # and with Debian's packaging flags. Warnings are errors here (TYVOK_WERROR),
-# and only here. The smoke test runs the real game in a window under Xvfb.
+# and only here. The smoke test runs the real game in a window under Xvfb;
+# the browser version runs in headless Chromium.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/deps.sh test
@@ -44,4 +45,8 @@ fuzz/selftest/run
 fuzz/run 20
 tests/soak/run build/data
 tests/valgrind/run build
+# The web build in headless Chromium: the replay against the harness's
+# frames, the frame rate, sound and tab switches in real time.
+TYVOK_WERROR=ON TYVOK_JOBS="$jobs" TYVOK_NATIVE_BUILD=build scripts/web.sh build-web/site
+tests/web/run build-web/site build
 echo "All tests passed."

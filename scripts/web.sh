@@ -3,7 +3,9 @@
 #   scripts/web.sh [SITE_DIR]        (default: build-web/site)
 # index.html, game.js, game.wasm and game.data (the data files, with the music
 # rendered to audio), all by relative paths: the folder can be published as it is.
-# Needs the web packages (scripts/deps.sh web). TYVOK_WERROR=ON: warnings are errors.
+# Needs the web packages (scripts/deps.sh web). TYVOK_WERROR=ON: warnings are
+# errors. TYVOK_NATIVE_BUILD: the native build folder whose mkdata makes the
+# data (default build-web/native, configured for that alone).
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -11,15 +13,19 @@ site=${1:-build-web/site}
 jobs=${TYVOK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The data files, made by the native mkdata.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target data -j "$jobs"
+native=${TYVOK_NATIVE_BUILD:-build-web/native}
+if [ ! -f "$native/CMakeCache.txt" ]; then
+    cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTYVOK_TESTS=OFF -DTYVOK_BENCH=OFF \
+        >/dev/null
+fi
+cmake --build "$native" --target data -j "$jobs"
 
 # The web data: the game's files, and each MIDI piece rendered with the same
 # General MIDI soundfont the desktop game finds first, to Opus in Ogg.
 webdata=build-web/data
 rm -rf "$webdata"
 mkdir -p "$webdata"
-cp build/data/* "$webdata"/
+cp "$native"/data/* "$webdata"/
 font=""
 for f in /usr/share/sounds/sf3/default-GM.sf3 /usr/share/sounds/sf2/default-GM.sf2 \
          /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2; do
@@ -53,6 +59,6 @@ cmake --build build-web/wasm -j "$jobs"
 # The site.
 mkdir -p "$site"
 cp web/index.html web/page.js web/page.css "$site"/
-cp build/icons/tyvok-32.png "$site"/icon.png
+cp "$native"/icons/tyvok-32.png "$site"/icon.png
 cp build-web/wasm/game.js build-web/wasm/game.wasm build-web/wasm/game.data "$site"/
 echo "web.sh: the site is in $site"
