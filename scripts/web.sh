@@ -7,9 +7,15 @@
 # errors. TYVOK_NATIVE_BUILD: the native build folder whose mkdata makes the
 # data (default build-web/native, configured for that alone).
 set -eu
+site=${1:-}
+case $site in
+"") ;;
+/*) ;;
+*) site="$PWD/$site" ;;
+esac
 cd "$(dirname "$0")/.."
 root=$PWD
-site=${1:-build-web/site}
+site=${site:-$root/build-web/site}
 jobs=${TYVOK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The data files, made by the native mkdata.
