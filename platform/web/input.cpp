@@ -1,81 +1,128 @@
 // The page's keyboard, focus and visibility. The browser calls back between
 // turns of the game's loop; what it tells is kept in order and turned into
 // messages by the loop itself, as the SDL backend does with its event queue.
-// Hiding the tab or leaving the window is switching away from the game.
+// Keys mean what the player's bindings say (platform/options/key_bindings.h,
+// the defaults in the browser). Hiding the tab or leaving the window is
+// switching away from the game.
 #include <emscripten/html5.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <deque>
-#include <iterator>
+#include <map>
+#include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/options/key_bindings.h"
 #include "platform/web/web.h"
 #include "platform/window.h"
 
 namespace plat::web {
 namespace {
 
-// The keys the game reads, by the physical key (KeyboardEvent.code).
-struct KeyName {
+// The key names of the bindings that are no character, and the physical key
+// (KeyboardEvent.code) each names; F1 to F12 and "Keypad 0" to "Keypad 9"
+// follow a rule.
+constexpr struct {
+    const char* pName;
     const char* pCode;
-    int iVirtKey;
+} kNamedKeys[] = {
+    {"Up", "ArrowUp"},           {"Down", "ArrowDown"},          {"Left", "ArrowLeft"},
+    {"Right", "ArrowRight"},     {"Return", "Enter"},            {"Keypad Enter", "NumpadEnter"},
+    {"Left Ctrl", "ControlLeft"}, {"Right Ctrl", "ControlRight"}, {"Left Shift", "ShiftLeft"},
+    {"Right Shift", "ShiftRight"}, {"Left Alt", "AltLeft"},        {"Right Alt", "AltRight"},
+    {"Space", "Space"},          {"Escape", "Escape"},           {"Tab", "Tab"},
+    {"Backspace", "Backspace"},  {"Insert", "Insert"},           {"Delete", "Delete"},
+    {"Home", "Home"},            {"End", "End"},                 {"PageUp", "PageUp"},
+    {"PageDown", "PageDown"},    {"Keypad +", "NumpadAdd"},      {"Keypad -", "NumpadSubtract"},
+    {"Keypad *", "NumpadMultiply"}, {"Keypad /", "NumpadDivide"}, {"Keypad .", "NumpadDecimal"},
 };
+constexpr unsigned long kLocationNumpad = 3;  // KeyboardEvent.location of a keypad key
 
-constexpr KeyName kKeys[] = {
-    {"Enter", VK_RETURN},        {"NumpadEnter", VK_RETURN}, {"ControlLeft", VK_CONTROL},
-    {"ControlRight", VK_CONTROL}, {"Escape", VK_ESCAPE},      {"ArrowLeft", VK_LEFT},
-    {"ArrowUp", VK_UP},          {"ArrowRight", VK_RIGHT},   {"ArrowDown", VK_DOWN},
-    {"NumpadAdd", VK_ADD},       {"NumpadSubtract", VK_SUBTRACT}, {"F1", VK_F1},
-    {"F11", VK_F11},             {"F12", VK_F12},
-};
-constexpr int kNoKey = -1;
+std::string CodeOfName(const std::string& name) {
+    for (const auto& k : kNamedKeys)
+        if (name == k.pName) return k.pCode;
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1])))
+        return name;
+    if (name.size() == 8 && name.rfind("Keypad ", 0) == 0 && std::isdigit(static_cast<unsigned char>(name[7])))
+        return std::string("Numpad") + name[7];
+    return "";
+}
+
+// Whether the key of this event is the one the binding names: by the
+// physical key for named keys, by the character the layout gives for others.
+bool bNames(const std::string& name, const EmscriptenKeyboardEvent& e) {
+    const std::string code = CodeOfName(name);
+    if (!code.empty()) return code == e.code;
+    const std::string character = name == "Comma" ? "," : name;
+    if (character.size() != 1 || e.location == kLocationNumpad) return false;
+    return std::strlen(e.key) == 1 &&
+           std::tolower(static_cast<unsigned char>(e.key[0])) == std::tolower(static_cast<unsigned char>(character[0]));
+}
+
+// The actions this key is bound to, one bit each.
+std::uint32_t ActionsOf(const EmscriptenKeyboardEvent& e) {
+    const KeyBindings& bindings = GetKeyBindings();
+    std::uint32_t actions = 0;
+    for (std::size_t a = 0; a < kActionCount; ++a)
+        for (const std::string& name : bindings.keys[a])
+            if (bNames(name, e)) actions |= 1u << a;
+    return actions;
+}
+
+// The virtual key of the first action; 0 for a key the game does not read.
+int VirtualKeyOf(std::uint32_t actions) {
+    for (std::size_t a = 0; a < kActionCount; ++a)
+        if ((actions & (1u << a)) != 0) return Actions()[a].iVirtKey;
+    return 0;
+}
 
 struct Event {
     enum class Kind { KeyDown, KeyUp, Activate };
     Kind kind = Kind::KeyDown;
-    int iKey = kNoKey;  // index into kKeys, or kNoKey for a key the game does not read
+    std::string code;           // the physical key
+    std::uint32_t actions = 0;  // KeyDown: what it is bound to
     bool bActive = false;
 };
 
 struct Input {
     bool bStarted = false;
     std::deque<Event> events;
-    // The keyboard as the translated events have left it.
-    bool held[std::size(kKeys)] = {};
+    // The keys held as the translated events have left them, by physical
+    // key, with the actions each holds.
+    std::map<std::string, std::uint32_t> held;
     // Alt+Enter is the page's (fullscreen): neither its down nor its up reaches the game.
-    bool swallowed[std::size(kKeys)] = {};
+    std::map<std::string, bool> swallowed;
     bool bActive = true;  // as last told to the game
 };
 
 Input g_input;
 
-int KeyIndex(const char* pCode) {
-    for (std::size_t i = 0; i < std::size(kKeys); ++i)
-        if (std::strcmp(kKeys[i].pCode, pCode) == 0) return static_cast<int>(i);
-    return kNoKey;
+bool bEnter(const EmscriptenKeyboardEvent& e) {
+    return std::strcmp(e.code, "Enter") == 0 || std::strcmp(e.code, "NumpadEnter") == 0;
 }
 
 EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* e, void* pUser) {
     (void)pUser;
-    const int key = KeyIndex(e->code);
     const bool bDown = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (key != kNoKey && kKeys[key].iVirtKey == VK_RETURN && e->altKey && bDown) {
-        g_input.swallowed[key] = true;
+    if (bDown && e->altKey && bEnter(*e)) {
+        g_input.swallowed[e->code] = true;
         return EM_FALSE;  // the page's own handler switches fullscreen
     }
-    if (key != kNoKey && g_input.swallowed[key]) {
-        if (!bDown) g_input.swallowed[key] = false;
+    if (g_input.swallowed[e->code]) {
+        if (!bDown) g_input.swallowed.erase(e->code);
         return EM_TRUE;
     }
-    // Keys the game does not read still arm its key latch, as on the desktop.
-    if (bDown || key != kNoKey) g_input.events.push_back(Event{bDown ? Event::Kind::KeyDown : Event::Kind::KeyUp, key});
+    const std::uint32_t actions = bDown ? ActionsOf(*e) : 0;
+    g_input.events.push_back(Event{bDown ? Event::Kind::KeyDown : Event::Kind::KeyUp, e->code, actions});
     // The game's keys are not the page's: no scrolling, no help page, no find bar.
-    return key != kNoKey ? EM_TRUE : EM_FALSE;
+    return bDown && actions != 0 ? EM_TRUE : EM_FALSE;
 }
 
 void NoteActivation() {
     const bool bActive = tyvok_page_visible() != 0 && tyvok_page_focused() != 0;
-    g_input.events.push_back(Event{Event::Kind::Activate, kNoKey, bActive});
+    g_input.events.push_back(Event{Event::Kind::Activate, "", 0, bActive});
 }
 
 EM_BOOL OnFocus(int eventType, const EmscriptenFocusEvent* e, void* pUser) {
@@ -117,18 +164,19 @@ bool bTranslateInput() {
         g_input.events.pop_front();
         switch (e.kind) {
         case Event::Kind::KeyDown:
-            if (e.iKey != kNoKey) g_input.held[e.iKey] = true;
-            backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(e.iKey != kNoKey ? kKeys[e.iKey].iVirtKey : 0), 0);
+            // Any key arms the game's key latch, a key it does not read too, as on the desktop.
+            g_input.held.emplace(e.code, e.actions);
+            backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(VirtualKeyOf(e.actions)), 0);
             return true;
         case Event::Kind::KeyUp:
-            g_input.held[e.iKey] = false;
+            g_input.held.erase(e.code);
             break;
         case Event::Kind::Activate:
             if (e.bActive == g_input.bActive) break;
             g_input.bActive = e.bActive;
             if (!e.bActive) {
                 // Keys let go while the page was away would stay held.
-                for (bool& h : g_input.held) h = false;
+                g_input.held.clear();
                 ReleaseGamepads();
             }
             backend::Enqueue(WM_ACTIVATEAPP, e.bActive ? TRUE : FALSE, 0);
@@ -139,8 +187,9 @@ bool bTranslateInput() {
 }
 
 bool bKeyHeld(int iVirtKey) {
-    for (std::size_t i = 0; i < std::size(kKeys); ++i)
-        if (g_input.held[i] && kKeys[i].iVirtKey == iVirtKey) return true;
+    for (const auto& [code, actions] : g_input.held)
+        for (std::size_t a = 0; a < kActionCount; ++a)
+            if ((actions & (1u << a)) != 0 && Actions()[a].iVirtKey == iVirtKey) return true;
     return false;
 }
 
