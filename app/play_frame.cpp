@@ -2,6 +2,7 @@
 
 #include "app/closing_lines.h"
 #include "app/frame_clock.h"
+#include "app/geometry.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "draw/vel_draw.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const RECT rcSide{0, 0, 140, 480};
+const RECT rcSide{0, 0, kPanelWidth, kScreenHeight};
 
 void DrawBackgrounds(int iStage, SHORT sTick) {
     const bool bStep1 = sTick % 8 == 0;
@@ -22,7 +23,7 @@ void DrawBackgrounds(int iStage, SHORT sTick) {
     else pVelDraw->ScrollBack1(pDDSOBack1, dx1, dy1, FALSE);
     pVelDraw->ScrollBack2(pDDSOBack2, bStep2 ? sBack2DX : 0, bStep2 ? sBack2DY : 0, FALSE);
     LPDIRECTDRAWSURFACE pBack = pVelDraw->pGetDDSB();
-    if (pBack != nullptr && pDDSOSide != nullptr) pBack->BltFast(500, 0, pDDSOSide, &rcSide, plat::DDBLTFAST_WAIT);
+    if (pBack != nullptr && pDDSOSide != nullptr) pBack->BltFast(kPanelX, 0, pDDSOSide, &rcSide, plat::DDBLTFAST_WAIT);
 }
 
 void DrawTexts(int iStage) {

@@ -9,7 +9,7 @@
 #include "draw/tile_map.h"
 #include "draw/vel_draw.h"
 #include "han/vel_han.h"
-#include "objects/pelox.h"
+#include "objects/player_craft.h"
 #include "objects/vel_list.h"
 #include "sound/vel_music.h"
 #include "sound/vel_sound.h"
@@ -64,7 +64,7 @@ void LoadCommon() {
         }
     }
     pVelList->LoadScript("STAGE1.SCR");
-    pVelList->CreateObjectTail(new CPelox(250, 410, 300, 200));
+    pVelList->CreateObjectTail(pNewPlayerCraft());
 }
 
 void SetBack2State() {

@@ -3,6 +3,7 @@
 #include "app/error.h"
 #include "app/game_text.h"
 #include "app/globals.h"
+#include "app/keys.h"
 #include "app/random.h"
 #include "draw/vel_draw.h"
 #include "han/vel_han.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr const char* kTitlePicture = "TYVOK0.RPC";
-
-bool bKeyDown(int iVirtKey) { return (static_cast<WORD>(plat::GetAsyncKeyState(iVirtKey)) & 0xFF00) != 0; }
 
 void ChooseMenuItem() {
     pVelDraw->bFillBack(0);

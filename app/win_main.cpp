@@ -1,7 +1,9 @@
 #include "app/win_main.h"
 
 #include "app/error.h"
+#include "app/geometry.h"
 #include "app/globals.h"
+#include "app/keys.h"
 #include "app/main_loop.h"
 #include "app/stage.h"
 #include "app/title.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-bool bKeyDown(int iVirtKey) { return (static_cast<WORD>(plat::GetAsyncKeyState(iVirtKey)) & 0xFF00) != 0; }
-
 template <typename T>
 void DestroyEngine(T*& p) {
     delete p;
@@ -27,7 +27,7 @@ void DestroyEngine(T*& p) {
 
 void CreateEngines() {
     pVelWin = new CVelWin();
-    pVelDraw = new CVelDraw(640, 480, 8);
+    pVelDraw = new CVelDraw(kScreenWidth, kScreenHeight, 8);
     pVelSound = new CVelSound();
     pVelMusic = new CVelMusic();
     pVelList = new CVelList();

@@ -1,11 +1,11 @@
 // The two picture layers: a 500-column window panning across a 640-column
 // picture that loops vertically (its top row continues its bottom row).
+#include "app/geometry.h"
 #include "app/globals.h"
 #include "draw/vel_draw.h"
 
 namespace {
 
-constexpr int kFieldWidth = 500;
 constexpr int kPictureWidth = 640;
 constexpr int kBack1Height = 800;
 constexpr int kBack2Height = 700;

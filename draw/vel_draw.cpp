@@ -70,7 +70,7 @@ LPDIRECTDRAWSURFACE CVelDraw::pCreateOffScreen(DWORD dwWidth, DWORD dwHeight) {
         m_DDSD.ddsCaps.dwCaps = plat::DDSCAPS_OFFSCREENPLAIN | memory;
         if (m_pDD != nullptr && !plat::Failed(m_pDD->CreateSurface(&m_DDSD, &pDDS, nullptr))) return pDDS;
     }
-    ErrorMsg("Can't Create Off-screen Surface !!", "Error !! - Galvane", TRUE);
+    ErrorMsg("Can't Create Off-screen Surface !!", kErrorCaption, TRUE);
     return nullptr;
 }
 
@@ -84,7 +84,7 @@ BOOL CVelDraw::Lock(LPDIRECTDRAWSURFACE pDDS) {
     if (m_pDDSP != nullptr && m_pDDSP->IsLost() == plat::DDERR_SURFACELOST) m_pDDSP->Restore();
     ClearDesc(m_DDSD);
     if (pDDS == nullptr || plat::Failed(pDDS->Lock(nullptr, &m_DDSD, plat::DDLOCK_WAIT, nullptr))) {
-        ErrorMsg("pDDS->Lock(NULL, &m_DDSD, DDLOCK_WAIT, NULL);", "Error !! - Galvane", TRUE);
+        ErrorMsg("pDDS->Lock(NULL, &m_DDSD, DDLOCK_WAIT, NULL);", kErrorCaption, TRUE);
         return FALSE;
     }
     return TRUE;
@@ -92,7 +92,7 @@ BOOL CVelDraw::Lock(LPDIRECTDRAWSURFACE pDDS) {
 
 void CVelDraw::Unlock(LPDIRECTDRAWSURFACE pDDS) {
     if (pDDS == nullptr || plat::Failed(pDDS->Unlock(nullptr)))
-        ErrorMsg("void CVelDraw::Unlock(LPDIRECTDRAWSURFACE pDDS)", "Error !! - Galvane", TRUE);
+        ErrorMsg("void CVelDraw::Unlock(LPDIRECTDRAWSURFACE pDDS)", kErrorCaption, TRUE);
 }
 
 BOOL CVelDraw::bFillBack(DWORD dwColor) {

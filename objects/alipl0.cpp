@@ -3,14 +3,13 @@
 #include "app/error.h"
 #include "app/globals.h"
 #include "app/random.h"
+#include "objects/kinds.h"
 #include "objects/shot_alipl0.h"
 #include "objects/vel_list.h"
 #include "objects/vel_trig.h"
 
 namespace {
 
-constexpr WORD kFirstID = 500;
-constexpr WORD kLastID = 508;
 
 // The hover kinds: dive until frame 50, hover to frame 499, then dive on.
 constexpr DWORD kHoverFrom = 51;
@@ -32,17 +31,17 @@ SHORT sHop(float f) { return static_cast<SHORT>(kHop * static_cast<int>(f)); }
 CAlipl0::CAlipl0(int iX, int iY, WORD wID, BYTE byPattern, BYTE byLayer) : m_byPattern(byPattern) {
     SetCommon(iX, iY, wID, byLayer);
     m_wProtect = 0;
-    if (wID < kFirstID || wID > kLastID) {
+    if (wID < kAlipl0First || wID > kAlipl0Last) {
         ErrorMsg("Invalid Object Type !! : CAlipl0::CAlipl0(int iX, int iY, WORD wID, BYTE byPattern, BYTE byLayer)",
                  kErrorCaption, TRUE);
         return;
     }
     m_sVX = 0;
     m_sVY = 0;
-    m_iEnergy = wID == kFirstID ? 30 : 50;
+    m_iEnergy = wID == kAlipl0First ? 30 : 50;
 }
 
-WORD CAlipl0::GetFrame() { return static_cast<WORD>(m_wID - kFirstID + m_wFrame); }
+WORD CAlipl0::GetFrame() { return static_cast<WORD>(m_wID - kAlipl0First + m_wFrame); }
 
 void CAlipl0::GetRect(WORD wFrame, int* pLeft, int* pTop, int* pRight, int* pBottom) {
     GetAnchoredRect(pSpriteAlipl0, wFrame, m_iX, m_iY, pLeft, pTop, pRight, pBottom);
@@ -73,7 +72,7 @@ void CAlipl0::Process() {
     if (bLeaveTest(pSpriteAlipl0, wOwnFrame)) return;
     if (m_iEnergy > 0) return;
     // Processed again while still in the chain, a dead craft bursts again.
-    Burst(13, 1, pDSBExpBig);
+    Burst(kExplosionBig, 1, pDSBExpBig);
 }
 
 void CAlipl0::Hover(BOOL bSwap) {
@@ -93,8 +92,8 @@ void CAlipl0::Hover(BOOL bSwap) {
 void CAlipl0::Fire() {
     // From where the craft is before this frame's step.
     if (iRandom() == 0) return;
-    pVelList->CreateObjectTail(new CShotAlipl0(m_iX - 10, m_iY + 30, 600, 0, 200));
-    pVelList->CreateObjectTail(new CShotAlipl0(m_iX + 10, m_iY + 30, 600, 0, 200));
+    pVelList->CreateObjectTail(new CShotAlipl0(m_iX - 10, m_iY + 30, kAlipl0Shot, 0, kLayerAir));
+    pVelList->CreateObjectTail(new CShotAlipl0(m_iX + 10, m_iY + 30, kAlipl0Shot, 0, kLayerAir));
 }
 
 void CAlipl0::Sink() {

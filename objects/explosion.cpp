@@ -2,6 +2,7 @@
 
 #include "app/error.h"
 #include "app/globals.h"
+#include "objects/kinds.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ constexpr DWORD kCallsPerFrame = 3;
 // Frames per run of each kind; 0 for a kind that does not exist.
 WORD wFramesOf(WORD wID) {
     switch (wID) {
-    case 0:
+    case kExplosionSmall:
         return 6;
-    case 6:
+    case kExplosionMedium:
         return 7;
-    case 13:
+    case kExplosionBig:
         return 9;
     default:
         return 0;

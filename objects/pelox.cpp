@@ -1,7 +1,10 @@
 #include "objects/pelox.h"
 
+#include "app/geometry.h"
 #include "app/globals.h"
+#include "app/keys.h"
 #include "draw/vel_draw.h"
+#include "objects/kinds.h"
 #include "objects/shot_pelox.h"
 #include "objects/vel_list.h"
 #include "platform/window.h"
@@ -11,10 +14,6 @@ namespace {
 
 constexpr SHORT kMaxSpeed = 30;
 constexpr SHORT kMinSpeed = 1;
-constexpr int kSidePanel = 140;
-constexpr WORD kHostileFrom = 500;
-
-bool bKeyDown(int iVirtKey) { return (static_cast<WORD>(plat::GetAsyncKeyState(iVirtKey)) & 0xFF00) != 0; }
 
 }  // namespace
 
@@ -28,7 +27,7 @@ CPelox::CPelox(int iX, int iY, WORD wID, BYTE byLayer) : m_sBank(0), m_bInvincib
     m_iEnergy = 100;
 }
 
-WORD CPelox::GetFrame() { return static_cast<WORD>(m_wID - 300 + m_wFrame); }
+WORD CPelox::GetFrame() { return static_cast<WORD>(m_wID - kCraftFirst + m_wFrame); }
 
 void CPelox::GetRect(WORD wFrame, int* pLeft, int* pTop, int* pRight, int* pBottom) {
     GetAnchoredRect(pSpritePelox, wFrame, iPeloxX, iPeloxY, pLeft, pTop, pRight, pBottom);
@@ -42,7 +41,7 @@ void CPelox::Process() {
     if (bKeyDown(plat::VK_F12)) m_bInvincible = 1;
     Fire();
     Collide(wOwnFrame);
-    if (m_iEnergy <= 0) Burst(iPeloxX, iPeloxY, 13, 3, pDSBExpBig);
+    if (m_iEnergy <= 0) Burst(iPeloxX, iPeloxY, kExplosionBig, 3, pDSBExpBig);
 }
 
 void CPelox::Steer() {
@@ -70,7 +69,7 @@ void CPelox::Steer() {
         --m_sBank;
     }
     if (bKeyDown(plat::VK_RIGHT)) {
-        if (iPeloxX + m_sVX < iW - kSidePanel) iPeloxX += m_sVX;
+        if (iPeloxX + m_sVX < iW - kPanelWidth) iPeloxX += m_sVX;
         sBack1DX = sBack2DX = 1;
         --m_sBank;
     } else if (m_sBank < 0) {
@@ -103,7 +102,7 @@ void CPelox::Fire() {
 void CPelox::Collide(WORD wOwnFrame) {
     const int iH = static_cast<int>(pVelDraw->dwGetHeight());
     for (CVelObj* p = pVelList->pGetHead(); p != nullptr; p = p->pGetNext()) {
-        if (p->wGetID() < kHostileFrom || !bOverlapObject(wOwnFrame, p)) continue;
+        if (!bIsHostile(p->wGetID()) || !bOverlapObject(wOwnFrame, p)) continue;
         if (iPeloxY + m_sVY < iH) iPeloxY += 1;
         // Protection keeps the craft whole even after F11 has cleared the flag.
         HitExchange(p, m_bInvincible || m_wProtect != 0 ? FALSE : TRUE);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "objects/kinds.h"
 #include "objects/pelox.h"
 
-CVelObj* pNewPlayerCraft() { return new (std::nothrow) CPelox(250, 410, 300, 200); }
+CVelObj* pNewPlayerCraft() { return new (std::nothrow) CPelox(250, 410, kCraftFirst, kLayerAir); }

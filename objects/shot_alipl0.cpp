@@ -4,11 +4,11 @@
 
 #include "app/error.h"
 #include "app/globals.h"
+#include "objects/kinds.h"
 #include "objects/vel_list.h"
 
 namespace {
 
-constexpr WORD kShotID = 600;
 // Pixels a frame along x for a target straight to the side, along y for one straight below.
 constexpr float kSpeedX = 10.0f;
 constexpr float kSpeedY = 8.0f;
@@ -28,7 +28,7 @@ CShotAlipl0::CShotAlipl0(int iX, int iY, WORD wID, BYTE byPattern, BYTE byLayer)
     // The distance in single precision, and each component cut on its own.
     const float d = static_cast<float>(
         std::sqrt(static_cast<double>(iDX) * iDX + static_cast<double>(iDY) * iDY));
-    if (wID != kShotID) {
+    if (wID != kAlipl0Shot) {
         ErrorMsg("Invalid Object Type !! : CShotAlipl0::CShotAlipl0(int iX, int iY, WORD wID, BYTE byPattern, BYTE "
                  "byLayer)",
                  kErrorCaption, TRUE);
@@ -44,7 +44,7 @@ CShotAlipl0::CShotAlipl0(int iX, int iY, WORD wID, BYTE byPattern, BYTE byLayer)
     m_iEnergy = 10;
 }
 
-WORD CShotAlipl0::GetFrame() { return static_cast<WORD>(m_wID - kShotID + m_wFrame); }
+WORD CShotAlipl0::GetFrame() { return static_cast<WORD>(m_wID - kAlipl0Shot + m_wFrame); }
 
 void CShotAlipl0::GetRect(WORD wFrame, int* pLeft, int* pTop, int* pRight, int* pBottom) {
     GetAnchoredRect(pSpriteShotAlipl0, wFrame, m_iX, m_iY, pLeft, pTop, pRight, pBottom);
@@ -65,7 +65,7 @@ void CShotAlipl0::ProcessShotAlipl00() {
 void CShotAlipl0::Process() {
     ++m_dwCount;
     const WORD wOwnFrame = GetFrame();
-    if (m_wID == kShotID) {
+    if (m_wID == kAlipl0Shot) {
         ProcessShotAlipl00();
     } else {
         ErrorMsg("Invalid Object Type !! : void CShotAlipl0::Process(void)", kErrorCaption, TRUE);
@@ -75,5 +75,5 @@ void CShotAlipl0::Process() {
     if (bLeaveTest(pSpriteShotAlipl0, wOwnFrame)) return;
     if (m_iEnergy > 0) return;
     // Processed again while still in the chain, a dead shot bursts again.
-    Burst(0, 1, pDSBExpSmall);
+    Burst(kExplosionSmall, 1, pDSBExpSmall);
 }

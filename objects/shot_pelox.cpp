@@ -2,11 +2,8 @@
 
 #include "app/error.h"
 #include "app/globals.h"
+#include "objects/kinds.h"
 #include "objects/vel_list.h"
-
-namespace {
-constexpr WORD kShotID = 400;
-}
 
 CShotPelox::CShotPelox(int iX, int iY, WORD wID, BYTE byLayer) {
     SetCommon(iX, iY, wID, byLayer);
@@ -14,7 +11,7 @@ CShotPelox::CShotPelox(int iX, int iY, WORD wID, BYTE byLayer) {
     m_sVX = 0;
     m_sVY = 0;
     m_iEnergy = 0;
-    if (wID == kShotID) {
+    if (wID == kCraftShot) {
         m_iEnergy = 30;
     } else {
         ErrorMsg("Invalid Object Type !! : CShotPelox::CShotPelox(int iX, int iY, WORD wID, BYTE byLayer)",
@@ -22,7 +19,7 @@ CShotPelox::CShotPelox(int iX, int iY, WORD wID, BYTE byLayer) {
     }
 }
 
-WORD CShotPelox::GetFrame() { return static_cast<WORD>(m_wID - kShotID + m_wFrame); }
+WORD CShotPelox::GetFrame() { return static_cast<WORD>(m_wID - kCraftShot + m_wFrame); }
 
 void CShotPelox::GetRect(WORD wFrame, int* pLeft, int* pTop, int* pRight, int* pBottom) {
     GetAnchoredRect(pSpriteShotPelox, wFrame, m_iX, m_iY, pLeft, pTop, pRight, pBottom);
@@ -33,7 +30,7 @@ void CShotPelox::PutSpriteDX() { PutSpriteClipped(pSpriteShotPelox); }
 void CShotPelox::Process() {
     ++m_dwCount;
     const WORD wOwnFrame = GetFrame();
-    if (m_wID != kShotID) {
+    if (m_wID != kCraftShot) {
         ErrorMsg("Invalid Object Type !! : void CShotPelox::Process(void)", kErrorCaption, TRUE);
     } else {
         m_sVY = static_cast<SHORT>(m_dwCount < 10 ? -5 : -15);
@@ -45,9 +42,9 @@ void CShotPelox::Process() {
     // Enemy craft and stones; enemy shots pass through.
     for (CVelObj* p = pVelList->pGetHead(); p != nullptr; p = p->pGetNext()) {
         const WORD id = p->wGetID();
-        if (id < 500 || id > 701 || id == 600 || !bOverlapObject(wOwnFrame, p)) continue;
+        if (!bIsShootable(id) || !bOverlapObject(wOwnFrame, p)) continue;
         m_iY += 1;
         HitExchange(p, TRUE);
     }
-    if (m_iEnergy <= 0) Burst(0, 1, pDSBExpSmall);
+    if (m_iEnergy <= 0) Burst(kExplosionSmall, 1, pDSBExpSmall);
 }

@@ -2,11 +2,11 @@
 
 #include "app/error.h"
 #include "app/globals.h"
+#include "objects/kinds.h"
 #include "objects/vel_list.h"
 
 namespace {
 
-constexpr WORD kFirstID = 700;
 constexpr SHORT kFallSpeed = 5;
 
 }  // namespace
@@ -30,7 +30,7 @@ CStone::CStone(int iX, int iY, WORD wID, BYTE byPattern, BYTE byLayer) : m_byPat
     m_sVY = 0;
 }
 
-WORD CStone::GetFrame() { return static_cast<WORD>(m_wID - kFirstID + m_wFrame); }
+WORD CStone::GetFrame() { return static_cast<WORD>(m_wID - kStoneFirst + m_wFrame); }
 
 void CStone::GetRect(WORD wFrame, int* pLeft, int* pTop, int* pRight, int* pBottom) {
     GetAnchoredRect(pSpriteStone, wFrame, m_iX, m_iY, pLeft, pTop, pRight, pBottom);
@@ -75,5 +75,5 @@ void CStone::Process() {
     if (bLeaveTest(pSpriteStone, wOwnFrame)) return;
     if (m_iEnergy > 0) return;
     // Processed again while still in the chain, a dead stone bursts again.
-    Burst(13, 1, pDSBExpBig);
+    Burst(kExplosionBig, 1, pDSBExpBig);
 }

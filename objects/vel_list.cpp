@@ -3,15 +3,10 @@
 #include "app/error.h"
 #include "app/globals.h"
 #include "app/stage.h"
+#include "objects/kinds.h"
 #include "objects/player_craft.h"
 #include "objects/script.h"
 #include "objects/vel_obj.h"
-
-namespace {
-// Identifiers of the player's craft.
-constexpr WORD kCraftFirst = 300;
-constexpr WORD kCraftLast = 304;
-}  // namespace
 
 CVelList::CVelList()
     : m_pScript(nullptr), m_wScriptNum(0), m_wScriptPos(0), m_bPlay(TRUE), m_cLife(2), m_wDelay(100),

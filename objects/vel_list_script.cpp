@@ -9,22 +9,12 @@
 #include "draw/vel_draw.h"
 #include "objects/alipl0.h"
 #include "objects/ground.h"
+#include "objects/kinds.h"
 #include "objects/script.h"
 #include "objects/stone.h"
 #include "objects/vel_list.h"
 
 namespace {
-
-// The identifier ranges a record may create, and the first of each.
-constexpr WORD kGroundFirst = 0;
-constexpr WORD kGroundLast = 6;
-constexpr WORD kAlipl0First = 500;
-constexpr WORD kAlipl0Last = 508;
-constexpr WORD kStoneFirst = 700;
-constexpr WORD kStoneLast = 701;
-
-constexpr BYTE kLayerGround = 0;
-constexpr BYTE kLayerAir = 200;
 
 // A position from the file far outside the display is held at this distance,
 // still far outside: the object leaves at its first move as it would from

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "app/geometry.h"
 #include "app/globals.h"
 #include "draw/sprite.h"
 #include "draw/vel_draw.h"
 #include "objects/explosion.h"
+#include "objects/kinds.h"
 #include "objects/vel_list.h"
 #include "sound/vel_sound.h"
 
 namespace {
 // The side panel's width: the play field ends this far left of the display's edge.
-constexpr int kSidePanel = 140;
 // How far beyond the left and top edges a frame may go before its object dies.
 constexpr int kLeaveMargin = 5;
 }  // namespace
@@ -51,7 +52,7 @@ void CVelObj::PutSpriteClipped(const SSpriteDX* pSet, int iX, int iY) {
     if (s == nullptr) return;
     const int iW = static_cast<int>(pVelDraw->dwGetWidth());
     const int iH = static_cast<int>(pVelDraw->dwGetHeight());
-    const int iField = iW - kSidePanel;
+    const int iField = iW - kPanelWidth;
     const int iLeft = iX - s->sHotX;
     const int iTop = iY - s->sHotY;
 
@@ -85,7 +86,7 @@ BOOL CVelObj::bLeaveTest(const SSpriteDX* pSet, WORD wFrame, int iX, int iY) {
     // Left and top: the frame's far edge a margin beyond the edge. Right and
     // bottom: the anchor itself beyond the edge, the margin and the whole frame.
     if (iX + (iWidth - iHotX) < -kLeaveMargin || iY + (iHeight - iHotY) < -kLeaveMargin ||
-        iX > iW - kSidePanel + kLeaveMargin + iWidth || iY > iH + kLeaveMargin + iHeight) {
+        iX > iW - kPanelWidth + kLeaveMargin + iWidth || iY > iH + kLeaveMargin + iHeight) {
         m_bLive = 0;
         return TRUE;
     }
@@ -125,6 +126,6 @@ void CVelObj::HitExchange(CVelObj* pTarget, BOOL bOwnLoss) {
 
 void CVelObj::Burst(int iX, int iY, WORD wKind, BYTE byPattern, plat::DirectSoundBuffer* pSound) {
     m_bLive = 0;
-    pVelList->CreateObjectTail(new CExplosion(iX, iY, wKind, byPattern, 200));
+    pVelList->CreateObjectTail(new CExplosion(iX, iY, wKind, byPattern, kLayerAir));
     PlayEffect(pSound);
 }
