@@ -1,10 +1,9 @@
 #include "platform/common/key_script.h"
 
 #include <charconv>
-#include <map>
 #include <sstream>
 
-#include "platform/window.h"
+#include "platform/common/keys.h"
 
 namespace plat::common {
 namespace {
@@ -15,15 +14,6 @@ bool bParseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
-}
-
-const std::map<std::string, int>& KeyNames() {
-    static const std::map<std::string, int> names = {
-        {"UP", VK_UP},         {"DOWN", VK_DOWN},       {"LEFT", VK_LEFT},   {"RIGHT", VK_RIGHT},
-        {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE},   {"F1", VK_F1},       {"F11", VK_F11},
-        {"F12", VK_F12},       {"CONTROL", VK_CONTROL}, {"ADD", VK_ADD},     {"SUBTRACT", VK_SUBTRACT},
-    };
-    return names;
 }
 
 }  // namespace
@@ -53,9 +43,9 @@ std::optional<std::vector<ScriptEvent>> ParseKeyScript(const std::string& text, 
         } else if (w.size() == 3 && w[1] == "activate" && (w[2] == "0" || w[2] == "1")) {
             e.kind = ScriptEvent::Kind::Activate;
             e.bDown = w[2] == "1";
-        } else if (w.size() == 3 && KeyNames().count(w[1]) != 0 && (w[2] == "down" || w[2] == "up")) {
+        } else if (w.size() == 3 && iVirtKeyNamed(w[1]) != 0 && (w[2] == "down" || w[2] == "up")) {
             e.kind = ScriptEvent::Kind::Key;
-            e.iVirtKey = KeyNames().at(w[1]);
+            e.iVirtKey = iVirtKeyNamed(w[1]);
             e.bDown = w[2] == "down";
         } else {
             return bad("expected KEY down|up, activate 0|1 or lose");
