@@ -2,27 +2,26 @@
 
 #include "app/error.h"
 #include "draw/vel_draw.h"
+#include "util/file.h"
 
 namespace {
 constexpr std::size_t kPaletteBytes = 768;
 }
 
 BOOL CVelDraw::bReadPalette(const char* pFileName, BYTE* pBuffer) {
-    std::FILE* pFile = std::fopen(pFileName, "rb");
-    if (pFile == nullptr) {
+    util::File file(pFileName, "rb");
+    if (!file) {
         ErrorMsg(pFileName, "Can't Open Palette !!", FALSE);
         return FALSE;
     }
     // Original: a short file is not an error, and the entries it lacks stay
     // black; a file that cannot be read is.
     for (std::size_t i = 0; i < kPaletteBytes; ++i) pBuffer[i] = 0;
-    const std::size_t n = std::fread(pBuffer, 1, kPaletteBytes, pFile);
-    if (n < kPaletteBytes && std::ferror(pFile)) {
+    const std::size_t n = file.Read(pBuffer, kPaletteBytes);
+    if (n < kPaletteBytes && std::ferror(file.get())) {
         ErrorMsg(pFileName, "Can't Read Palette !!", FALSE);
-        std::fclose(pFile);
         return FALSE;
     }
-    std::fclose(pFile);
     // Port: the short file is named on stderr, so that its black colours are explained.
     if (n < kPaletteBytes)
         std::fprintf(stderr, "tyvok: %s holds %zu of the palette's %zu bytes; the colours it lacks are black\n",

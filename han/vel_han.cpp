@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/error.h"
+#include "util/file.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ CVelHan::~CVelHan() {
 }
 
 void CVelHan::LoadFont(const char* pFontName, signed char cKind) {
-    std::FILE* pFile = std::fopen(pFontName, "rb");
-    if (pFile == nullptr) {
+    util::File file(pFontName, "rb");
+    if (!file) {
         ErrorMsg("File Open Error !!\n: void CVelHan::LoadFont(char *han_font, char cKind)", kErrorCaption, TRUE);
         return;
     }
@@ -66,8 +67,8 @@ void CVelHan::LoadFont(const char* pFontName, signed char cKind) {
         dwSize = HAN_ENG_FONT_SIZE;
         break;
     default:
+        file.Close();
         ErrorMsg("Invalid Parameter !!", kErrorCaption, TRUE);
-        std::fclose(pFile);
         return;
     }
     // A kind that does not match the buffer chosen at construction never
@@ -75,8 +76,7 @@ void CVelHan::LoadFont(const char* pFontName, signed char cKind) {
     if (pBuffer == m_pHanFont && dwSize > m_dwHanFontSize) dwSize = m_dwHanFontSize;
     // Original: a short file (or one that cannot be read to its end) is not
     // reported; what it lacks stays blank.
-    const std::size_t n = pBuffer != nullptr ? std::fread(pBuffer, 1, dwSize, pFile) : dwSize;
-    std::fclose(pFile);
+    const std::size_t n = pBuffer != nullptr ? file.Read(pBuffer, dwSize) : dwSize;
     // Port: it is named on stderr, so that the blank glyphs are explained.
     if (n < dwSize)
         std::fprintf(stderr, "tyvok: %s holds %zu of the font's %lu bytes; the glyphs it lacks are blank\n",

@@ -13,6 +13,8 @@
 #include "objects/script.h"
 #include "objects/stone.h"
 #include "objects/vel_list.h"
+#include "util/file.h"
+#include "util/little_endian.h"
 
 namespace {
 
@@ -24,8 +26,8 @@ constexpr int kFarthest = 1 << 20;
 }  // namespace
 
 void CVelList::LoadScript(const char* pFileName) {
-    std::FILE* pFile = std::fopen(pFileName, "rb");
-    if (pFile == nullptr) {
+    util::File file(pFileName, "rb");
+    if (!file) {
         ErrorVar("Can't Open Script File !! : %s", pFileName);
         delete[] m_pScript;
         m_pScript = nullptr;
@@ -36,14 +38,13 @@ void CVelList::LoadScript(const char* pFileName) {
     SetScriptPos(0);
     // Only the count's low 16 bits are kept. A file too short to hold the
     // count holds no records.
-    unsigned char count[4] = {0, 0, 0, 0};
-    if (std::fread(count, sizeof count, 1, pFile) != 1) std::memset(count, 0, sizeof count);
-    m_wScriptNum = static_cast<WORD>(count[0] | (count[1] << 8));
+    BYTE count[4] = {0, 0, 0, 0};
+    if (!file.bRead(count, sizeof count)) std::memset(count, 0, sizeof count);
+    m_wScriptNum = util::Le16(count);
     delete[] m_pScript;
     m_pScript = new SScript[m_wScriptNum];
     // Only records read whole count.
-    m_wScriptNum = static_cast<WORD>(std::fread(m_pScript, sizeof(SScript), m_wScriptNum, pFile));
-    std::fclose(pFile);
+    m_wScriptNum = static_cast<WORD>(std::fread(m_pScript, sizeof(SScript), m_wScriptNum, file.get()));
 }
 
 void CVelList::ProcessScript() {

@@ -9,6 +9,7 @@
 #include "platform/common/midi_file.h"
 #include "platform/testing/music_control.h"
 #include "platform/testing/observer.h"
+#include "util/file.h"
 
 namespace plat {
 namespace {
@@ -68,9 +69,7 @@ void Close() {
 MCIERROR Open(const std::string& file, const std::string& alias) {
     if (g_device.mode != control::MusicMode::Closed)
         return bNamesDevice(alias) ? MCIERR_DUPLICATE_ALIAS : MCIERR_DEVICE_OPEN;
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (f == nullptr) return MCIERR_FILE_NOT_FOUND;
-    std::fclose(f);
+    if (!util::File(file.c_str(), "rb")) return MCIERR_FILE_NOT_FOUND;
     if (!common::bIsStandardMidiFile(file.c_str())) return MCIERR_INVALID_FILE;
     if (!backend::bLoadMusic(file.c_str())) return MCIERR_HARDWARE;
     g_device.mode = control::MusicMode::Stopped;

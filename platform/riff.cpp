@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
+
+#include "util/file.h"
+#include "util/little_endian.h"
 
 namespace plat {
 
 struct MMIOFile {
-    std::FILE* pFile;
+    util::File file;
     std::int64_t size;
 };
 
@@ -17,15 +21,11 @@ constexpr FOURCC kList = mmioFOURCC('L', 'I', 'S', 'T');
 // Offsets are 32-bit signed in this interface, as on the original system.
 constexpr std::int64_t kMaxOffset = 0x7FFFFFFF;
 
-DWORD Le32(const BYTE* p) {
-    return DWORD{p[0]} | (DWORD{p[1]} << 8) | (DWORD{p[2]} << 16) | (DWORD{p[3]} << 24);
-}
-
-std::int64_t Tell(HMMIO h) { return std::ftell(h->pFile); }
+std::int64_t Tell(HMMIO h) { return std::ftell(h->file.get()); }
 
 bool bSeek(HMMIO h, std::int64_t offset) {
     if (offset < 0 || offset > kMaxOffset) return false;
-    return std::fseek(h->pFile, static_cast<long>(offset), SEEK_SET) == 0;
+    return std::fseek(h->file.get(), static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 // The end of a chunk's data, its pad byte included.
@@ -38,29 +38,25 @@ std::int64_t ChunkEnd(const MMCKINFO& ck) {
 HMMIO mmioOpen(const char* pFileName, void* pInfo, DWORD dwOpenFlags) {
     (void)pInfo;
     if (pFileName == nullptr || (dwOpenFlags & 0x3) != MMIO_READ) return nullptr;
-    std::FILE* f = std::fopen(pFileName, "rb");
-    if (f == nullptr) return nullptr;
+    util::File f(pFileName, "rb");
+    if (!f) return nullptr;
     std::int64_t size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-        std::fclose(f);
-        return nullptr;
-    }
-    return new MMIOFile{f, size};
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) size = std::ftell(f.get());
+    if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return nullptr;
+    return new MMIOFile{std::move(f), size};
 }
 
 MMRESULT mmioClose(HMMIO hmmio, UINT uFlags) {
     (void)uFlags;
     if (hmmio == nullptr) return MMIOERR_INVALIDPARAM;
-    std::fclose(hmmio->pFile);
     delete hmmio;
     return MMSYSERR_NOERROR;
 }
 
 LONG mmioRead(HMMIO hmmio, char* pBuffer, LONG lBytes) {
     if (hmmio == nullptr || pBuffer == nullptr || lBytes < 0) return -1;
-    const std::size_t n = std::fread(pBuffer, 1, static_cast<std::size_t>(lBytes), hmmio->pFile);
-    if (n < static_cast<std::size_t>(lBytes) && std::ferror(hmmio->pFile)) return -1;
+    const std::size_t n = std::fread(pBuffer, 1, static_cast<std::size_t>(lBytes), hmmio->file.get());
+    if (n < static_cast<std::size_t>(lBytes) && std::ferror(hmmio->file.get())) return -1;
     return static_cast<LONG>(n);
 }
 
@@ -73,16 +69,16 @@ MMRESULT mmioDescend(HMMIO hmmio, MMCKINFO* pck, const MMCKINFO* pParent, UINT u
         const std::int64_t at = Tell(hmmio);
         if (at < 0 || at + 8 > limit) return MMIOERR_CHUNKNOTFOUND;
         BYTE header[12];
-        if (std::fread(header, 1, 8, hmmio->pFile) != 8) return MMIOERR_CHUNKNOTFOUND;
+        if (std::fread(header, 1, 8, hmmio->file.get()) != 8) return MMIOERR_CHUNKNOTFOUND;
         MMCKINFO ck{};
-        ck.ckid = Le32(header);
-        ck.cksize = Le32(header + 4);
+        ck.ckid = util::Le32(header);
+        ck.cksize = util::Le32(header + 4);
         if (at + 8 > kMaxOffset) return MMIOERR_CHUNKNOTFOUND;
         ck.dwDataOffset = static_cast<DWORD>(at + 8);
         const bool bForm = ck.ckid == kRiff || ck.ckid == kList;
         if (bForm) {
-            if (ck.cksize < 4 || std::fread(header + 8, 1, 4, hmmio->pFile) != 4) return MMIOERR_CHUNKNOTFOUND;
-            ck.fccType = Le32(header + 8);
+            if (ck.cksize < 4 || std::fread(header + 8, 1, 4, hmmio->file.get()) != 4) return MMIOERR_CHUNKNOTFOUND;
+            ck.fccType = util::Le32(header + 8);
         }
         bool bMatch = true;
         if ((uFlags & MMIO_FINDRIFF) != 0) bMatch = ck.ckid == kRiff && ck.fccType == pck->fccType;

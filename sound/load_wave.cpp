@@ -5,15 +5,15 @@
 #include "app/error.h"
 #include "platform/riff.h"
 #include "sound/vel_sound.h"
+#include "util/little_endian.h"
 
 namespace {
 
 // The fields of the format as they lie in the file (little-endian).
 plat::WAVEFORMATEX FormatFrom(const BYTE* p) {
-    auto w = [p](int i) { return static_cast<WORD>(p[i] | (p[i + 1] << 8)); };
-    auto dw = [p](int i) { return DWORD{p[i]} | (DWORD{p[i + 1]} << 8) | (DWORD{p[i + 2]} << 16) |
-                                  (DWORD{p[i + 3]} << 24); };
-    return plat::WAVEFORMATEX{w(0), w(2), dw(4), dw(8), w(12), w(14), w(16)};
+    using util::Le16;
+    using util::Le32;
+    return plat::WAVEFORMATEX{Le16(p), Le16(p + 2), Le32(p + 4), Le32(p + 8), Le16(p + 12), Le16(p + 14), Le16(p + 16)};
 }
 
 // The part of the format a PCM file must hold inside its "fmt " chunk.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "util/file.h"
+
 namespace plat::common {
 namespace {
 
@@ -84,12 +86,9 @@ bool bWalkTrack(Reader& r, std::uint64_t& lastTick, std::map<std::uint64_t, DWOR
 }  // namespace
 
 bool bIsStandardMidiFile(const char* pFileName) {
-    std::FILE* f = std::fopen(pFileName, "rb");
-    if (f == nullptr) return false;
+    util::File f(pFileName, "rb");
     BYTE header[14];
-    const std::size_t n = std::fread(header, 1, sizeof header, f);
-    std::fclose(f);
-    if (n < sizeof header || header[0] != 'M' || header[1] != 'T' || header[2] != 'h' || header[3] != 'd')
+    if (!f || !f.bRead(header, sizeof header) || header[0] != 'M' || header[1] != 'T' || header[2] != 'h' || header[3] != 'd')
         return false;
     const DWORD len = (DWORD{header[4]} << 24) | (DWORD{header[5]} << 16) | (DWORD{header[6]} << 8) | header[7];
     return len >= 6;

@@ -1,6 +1,6 @@
 // Who may include what. The game above the platform never sees SDL or the
 // browser's headers: only their backends do. The platform includes nothing
-// of the game. The test controls are reached only by the tests, the harness,
+// of the game, and util/ nothing of the program. The test controls are reached only by the tests, the harness,
 // the fuzz targets and the benchmarks, and the backend contract and the
 // backends' helpers only by the platform itself.
 #include <gtest/gtest.h>
@@ -111,6 +111,13 @@ TEST_F(LayeringTest, ThePlatformIncludesNothingOfTheGame) {
     for (const Include& i : s_includes) {
         if (!bUnder(i.file, "platform/") && !bUnder(i.file, "util/")) continue;
         EXPECT_FALSE(bUnderAny(i.name, above)) << i.file << " includes " << i.name;
+    }
+}
+
+TEST_F(LayeringTest, UtilIncludesOnlyItselfAndTheStandardLibrary) {
+    for (const Include& i : s_includes) {
+        if (!bUnder(i.file, "util/")) continue;
+        EXPECT_TRUE(bUnder(i.name, "util/") || i.name.find('/') == std::string::npos) << i.file << " includes " << i.name;
     }
 }
 

@@ -3,15 +3,12 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
+
+#include "util/file.h"
 
 namespace harness {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 bool bEndsWith(const std::string& s, const char* suffix) {
     const std::string t(suffix);
@@ -51,7 +48,7 @@ bool bWritePng(std::FILE* f, const plat::headless::ShownFrame& frame) {
 
 bool bWriteFrame(const std::string& file, const plat::headless::ShownFrame& frame) {
     const std::size_t bytes = static_cast<std::size_t>(frame.width) * frame.height;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "wb"));
+    util::File f(file.c_str(), "wb");
     if (!f || frame.indices.size() < bytes) return false;
     if (bEndsWith(file, ".png")) return bWritePng(f.get(), frame);
     return std::fwrite(frame.indices.data(), 1, bytes, f.get()) == bytes;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/mkdata/generator.h"
+#include "util/file.h"
 
 namespace mkdata {
 namespace {
@@ -107,16 +108,15 @@ Image Resample(const Image& src, int srcSize, int size) {
 }
 
 bool bWritePng(const std::filesystem::path& path, const Image& img, int size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
+    util::File f(path.c_str(), "wb");
+    if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-        std::fclose(f);
         return false;
     }
-    png_init_io(png, f);
+    png_init_io(png, f.get());
     png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -135,7 +135,7 @@ bool bWritePng(const std::filesystem::path& path, const Image& img, int size) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return f.bClose();
 }
 
 bool bMakeIcons(const Context& ctx) {
