@@ -17,6 +17,21 @@ int iWrapAdd(int a, int b) {
 
 int iSinceBase() { return static_cast<int>(plat::timeGetTime() - dwBaseTime); }
 
+// Original: every poll of the wait adds the whole time since the base, so a
+// wait that begins D ms before the base and polls without pause sums as much
+// below zero until the base as it then needs above it: it ends D ms after the
+// base (the frames come in pairs, one short interval and one long). A wait
+// that begins in the base's own millisecond ends as the next begins; one that
+// begins later ends at once.
+// Port: the program sleeps until then and polls from there, where the wait
+// ends within a few polls. Past twice the period something is amiss with the
+// counter, and the polls are left to it.
+DWORD dwWaitEnd(DWORD dwNow) {
+    const int d = static_cast<int>(dwBaseTime - dwNow);
+    if (d < 0 || d > 2 * static_cast<int>(wFrameTime)) return dwNow;
+    return dwBaseTime + static_cast<DWORD>(d > 0 ? d : 1);
+}
+
 }  // namespace
 
 void RestartFrameClock() {
@@ -30,9 +45,11 @@ BOOL bCheckFrameClock() {
 }
 
 void WaitFrameClock() {
-    do {
-        iElapsed = iWrapAdd(iElapsed, iSinceBase());
-    } while (iElapsed < static_cast<int>(wFrameTime));
+    const DWORD dwNow = plat::timeGetTime();
+    iElapsed = iWrapAdd(iElapsed, static_cast<int>(dwNow - dwBaseTime));
+    if (iElapsed >= static_cast<int>(wFrameTime)) return;
+    plat::SleepUntil(dwWaitEnd(dwNow));
+    while (iElapsed < static_cast<int>(wFrameTime)) iElapsed = iWrapAdd(iElapsed, iSinceBase());
 }
 
 void AdvanceFrameClock() {

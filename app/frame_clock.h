@@ -12,6 +12,6 @@ extern int iElapsed;
 void RestartFrameClock();
 // Adds the time since the base; TRUE when the frame is on time and is drawn.
 BOOL bCheckFrameClock();
-// Busy-waits until the period is used up.
+// Polls until the period is used up (asleep for most of the wait).
 void WaitFrameClock();
 void AdvanceFrameClock();

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr DWORD kMenuIdleMs = 10;
+
 template <typename T>
 void DestroyEngine(T*& p) {
     delete p;
@@ -52,6 +54,10 @@ int WinMain() {
             plat::DispatchMessage(&msg);
         } else if (bActive && !bPause) {
             MainLoop();
+            // Port: the title menu only polls keys, and keys change by events:
+            // it waits for the next event (or a short while) instead of
+            // turning again at once.
+            if (wTask == TASK_MENU && wMenuTask == MENU_SELECT) plat::WaitMessageTimeout(kMenuIdleMs);
         } else {
             plat::WaitMessage();
         }

@@ -124,6 +124,11 @@ void WaitMessage() {
     while (!bQueueHasMessage()) backend::PumpEvents(true);
 }
 
+BOOL WaitMessageTimeout(DWORD dwMilliseconds) {
+    if (!bQueueHasMessage()) backend::WaitEvents(dwMilliseconds);
+    return bQueueHasMessage() ? TRUE : FALSE;
+}
+
 BOOL PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (hWnd != &g_window || !g_window.bAlive) return FALSE;
     g_queue.push_back(MSG{hWnd, uMsg, wParam, lParam});
@@ -142,6 +147,8 @@ void SetCursor(const void* pCursor) {
 }
 
 DWORD timeGetTime() { return backend::Ticks(); }
+
+void SleepUntil(DWORD dwTicks) { backend::SleepUntil(dwTicks); }
 
 int MessageBox(HWND hWnd, const char* pText, const char* pCaption, UINT uType) {
     (void)hWnd;

@@ -52,6 +52,9 @@ BOOL GetMessage(MSG* pMsg);   // FALSE for WM_QUIT
 void TranslateMessage(const MSG* pMsg);
 LRESULT DispatchMessage(const MSG* pMsg);
 void WaitMessage();
+// Waits until a message is waiting or dwMilliseconds have passed, whichever
+// comes first; TRUE when a message waits.
+BOOL WaitMessageTimeout(DWORD dwMilliseconds);
 BOOL PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int iExitCode);
 
@@ -63,6 +66,9 @@ void SetCursor(const void* pCursor);
 
 // Milliseconds, 32-bit, wrapping.
 DWORD timeGetTime();
+// Returns once timeGetTime() has reached dwTicks (wrapping; at once when it
+// has already): asleep most of the time, the last stretch finished precisely.
+void SleepUntil(DWORD dwTicks);
 
 // A box with an OK button; always also one line on stderr.
 inline constexpr UINT MB_OK = 0;

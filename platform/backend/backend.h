@@ -17,8 +17,13 @@ void ShowWindow();   // the window appears; the first activation follows
 void CloseWindow();
 // Turns waiting native events into messages; with bWait, blocks until at least one.
 void PumpEvents(bool bWait);
+// Turns native events into messages, waiting up to dwMilliseconds for the
+// first when none is there.
+void WaitEvents(DWORD dwMilliseconds);
 SHORT KeyState(int iVirtKey);
 DWORD Ticks();
+// Returns once Ticks() has reached dwTicks, without spinning for most of the time.
+void SleepUntil(DWORD dwTicks);
 void ShowMessageBox(const char* pText, const char* pCaption);
 bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight);
 void RestoreDisplayMode();

@@ -23,6 +23,7 @@ struct State {
     End end = End::Running;
     ShownFrame screen;
     int shown = 0;
+    Waits waits;
     std::vector<Report> reports;
     std::vector<MusicCommand> music;
     std::map<std::string, int> effects;
@@ -92,6 +93,7 @@ const ShownFrame& Screen() { return g_headless.screen; }
 const std::vector<BYTE>& ScreenIndices() { return g_headless.screen.indices; }
 bool bWindowOpen() { return g_headless.bWindow; }
 int ShownFrames() { return g_headless.shown; }
+const Waits& WaitsAsked() { return g_headless.waits; }
 std::vector<Report>& Reports() { return g_headless.reports; }
 std::vector<MusicCommand>& MusicLog() { return g_headless.music; }
 std::map<std::string, int>& EffectCounts() { return g_headless.effects; }
@@ -131,11 +133,23 @@ void PumpEvents(bool bWait) {
     Notify(s.config.onTurn);
 }
 
+void WaitEvents(DWORD dwMilliseconds) {
+    ++g_headless.waits.idle;
+    g_headless.waits.dwLastIdleMs = dwMilliseconds;
+}
+
 SHORT KeyState(int iVirtKey) { return g_headless.clock.KeyState(iVirtKey); }
 
 DWORD Ticks() {
     const State& s = g_headless;
     return g_headless.clock.Ticks(s.config.updateCount ? s.config.updateCount() : 0);
+}
+
+void SleepUntil(DWORD dwTicks) {
+    Waits& w = g_headless.waits;
+    ++w.sleeps;
+    w.dwLastSleepFrom = static_cast<DWORD>(g_headless.config.clockStartMs + NowMs());
+    w.dwLastSleepUntil = dwTicks;
 }
 
 void ShowMessageBox(const char* pText, const char* pCaption) { g_headless.reports.push_back(Report{pCaption, pText}); }

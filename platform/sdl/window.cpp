@@ -6,10 +6,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/backend/backend.h"
@@ -329,12 +331,31 @@ void PumpEvents(bool bWait) {
         if (bTranslate(e)) return;
 }
 
+void WaitEvents(DWORD dwMilliseconds) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<DWORD>(dwMilliseconds, 1000))) != 0 && bTranslate(e))
+        return;
+    while (SDL_PollEvent(&e) != 0)
+        if (bTranslate(e)) return;
+}
+
 SHORT KeyState(int iVirtKey) {
     const bool bDown = bKeyboardHeld(iVirtKey) || sdl::bGamepadHeld(iVirtKey);
     return bDown ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
 }
 
 DWORD Ticks() { return static_cast<DWORD>(SDL_GetTicks64()); }
+
+void SleepUntil(DWORD dwTicks) {
+    for (;;) {
+        const int left = static_cast<int>(dwTicks - Ticks());
+        if (left <= 0) return;
+        // Whole milliseconds asleep, to within the last one; then short naps,
+        // so that the wait ends a fraction of a millisecond after the counter moves.
+        if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
+        else std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
 
 void ShowMessageBox(const char* pText, const char* pCaption) {
     if (SDL_getenv("TYVOK_NO_MESSAGE_BOX") != nullptr) return;

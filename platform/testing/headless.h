@@ -79,6 +79,18 @@ const std::vector<BYTE>& ScreenIndices();
 bool bWindowOpen();
 int ShownFrames();
 
+// What the program asked to wait for. On this backend a wait returns at once
+// and takes no virtual time: the turns of the loop and the clock reads around
+// it move the clock exactly as a program that never waits.
+struct Waits {
+    int idle = 0;                // WaitMessageTimeout with nothing waiting
+    DWORD dwLastIdleMs = 0;      // its timeout
+    int sleeps = 0;              // SleepUntil
+    DWORD dwLastSleepFrom = 0;   // the clock when it was asked
+    DWORD dwLastSleepUntil = 0;  // the time asked for
+};
+const Waits& WaitsAsked();
+
 std::vector<Report>& Reports();
 std::vector<MusicCommand>& MusicLog();
 std::map<std::string, int>& EffectCounts();

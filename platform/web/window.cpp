@@ -83,6 +83,19 @@ void PumpEvents(bool bWait) {
     }
 }
 
+void WaitEvents(DWORD dwMilliseconds) {
+    // A replay's waits take no time of its clock: its turns move it.
+    if (web::bReplaying()) return;
+    web::PollGamepads();
+    if (web::bTranslateInput()) return;
+    const double until = emscripten_get_now() + dwMilliseconds;
+    while (!web::bInputWaiting() && emscripten_get_now() < until) {
+        Yield(kIdleLookMs);
+        web::PollGamepads();
+    }
+    web::bTranslateInput();
+}
+
 SHORT KeyState(int iVirtKey) {
     if (web::bReplaying()) return web::ReplayKeyState(iVirtKey);
     const bool bDown = web::bKeyHeld(iVirtKey) || web::bGamepadHeld(iVirtKey);
@@ -92,6 +105,12 @@ SHORT KeyState(int iVirtKey) {
 DWORD Ticks() {
     if (web::bReplaying()) return web::ReplayTicks();
     return static_cast<DWORD>(static_cast<std::uint64_t>(emscripten_get_now()));
+}
+
+void SleepUntil(DWORD dwTicks) {
+    if (web::bReplaying()) return;
+    for (int left = static_cast<int>(dwTicks - Ticks()); left > 0; left = static_cast<int>(dwTicks - Ticks()))
+        Yield(left);
 }
 
 void ShowMessageBox(const char* pText, const char* pCaption) { tyvok_page_message(pText, pCaption); }

@@ -64,6 +64,43 @@ TEST_F(IdleTest, TheTitleMenuTurnsTheLoopWithoutPause) {
     EXPECT_GT(TurnsBetween({}, 2000, 1000, 1900), 10000);
 }
 
+TEST_F(IdleTest, TheTitleMenuAsksForAShortWaitAtEveryTurn) {
+    // On this backend the waits take no time (the count above stays), but
+    // every turn of the menu asks for one.
+    const plat::headless::Waits before = plat::headless::WaitsAsked();
+    const long long turns = TurnsBetween({}, 2000, 0, 2000);
+    const plat::headless::Waits& after = plat::headless::WaitsAsked();
+    EXPECT_GE(after.idle - before.idle, turns - 10);
+    EXPECT_GT(after.dwLastIdleMs, 0u);
+    EXPECT_LE(after.dwLastIdleMs, 10u);
+}
+
+TEST_F(IdleTest, PlayWaitsOnlyInTheFrameClock) {
+    // Enter starts the stage at once; from the first play frame on, no turn
+    // waits for input, and drawn frames sleep in the frame clock.
+    int idleAtPlay = -1, sleepsAtPlay = -1;
+    plat::headless::Config config;
+    config.events = {Key(300, plat::VK_RETURN, true), Key(400, plat::VK_RETURN, false)};
+    config.untilMs = 5000;
+    config.playFrame = [&] {
+        if (wTask != TASK_PLAY) return -1LL;
+        if (idleAtPlay < 0) {
+            idleAtPlay = plat::headless::WaitsAsked().idle;
+            sleepsAtPlay = plat::headless::WaitsAsked().sleeps;
+        }
+        return static_cast<long long>(dwStageFrame);
+    };
+    plat::headless::Configure(std::move(config));
+    ASSERT_EQ(::chdir(TYVOK_DATA_DIR), 0);
+    EXPECT_EQ(WinMain(), 0);
+    ASSERT_GE(idleAtPlay, 0) << "the stage never started";
+    EXPECT_GT(dwStageFrame, 200u);
+    EXPECT_EQ(plat::headless::WaitsAsked().idle, idleAtPlay);
+    const int sleeps = plat::headless::WaitsAsked().sleeps - sleepsAtPlay;
+    EXPECT_GT(sleeps, 0);
+    EXPECT_LE(sleeps, static_cast<int>(dwFramesDrawn));
+}
+
 TEST_F(IdleTest, PausedTheLoopSleepsUntilTheNextEvent) {
     const long long turns =
         TurnsBetween({Key(300, plat::VK_F1, true), Key(350, plat::VK_F1, false)}, 600000, 1000, 599000);
