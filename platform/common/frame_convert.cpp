@@ -53,6 +53,14 @@ void FrameConverter::Convert(const BYTE* pPixels, LONG lPitch, const DirectDrawP
                    pDst + static_cast<std::size_t>(y) * iDstPitch);
 }
 
+void FrameConverter::ConvertAgain(const BYTE* pPixels, LONG lPitch, int iWidth, int iHeight, std::uint32_t* pDst,
+                                  int iDstPitch) {
+    const std::uint32_t* colours = m_bValid ? m_colours : pColours(nullptr);
+    for (int y = 0; y < iHeight; ++y)
+        ConvertRow(pPixels + static_cast<std::size_t>(y) * lPitch, iWidth, colours,
+                   pDst + static_cast<std::size_t>(y) * iDstPitch);
+}
+
 void FrameConverter::Convert(const DirectDrawSurface& frame, int iWidth, int iHeight, std::uint32_t* pDst,
                              int iDstPitch) {
     Convert(frame.pPixels(), frame.lPitch(), frame.pPalette(), iWidth, iHeight, pDst, iDstPitch);

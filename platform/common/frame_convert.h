@@ -29,6 +29,11 @@ public:
     void Convert(const BYTE* pPixels, LONG lPitch, const DirectDrawPalette* pPalette, int iWidth, int iHeight,
                  std::uint32_t* pDst, int iDstPitch);
 
+    // The same through the table as last made (a grey ramp before any),
+    // for a frame shown before: its palette may be gone since.
+    void ConvertAgain(const BYTE* pPixels, LONG lPitch, int iWidth, int iHeight, std::uint32_t* pDst,
+                      int iDstPitch);
+
     // How many times the table was made (for the tests).
     int iTablesMade() const { return m_iTablesMade; }
 

@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/common/frame_convert.h"
@@ -24,7 +26,10 @@ struct Picture {
     int iHeight = 480;
     bool bTargets = false;  // the renderer can draw into a texture
     bool bReset = false;    // the textures went with the device
-    std::vector<Uint32> pixels;
+    // The frame shown last, as indices: the texture is made again from it
+    // after a reset, and a screenshot is taken from it.
+    std::vector<BYTE> shown;
+    bool bShownAny = false;
     common::FrameConverter converter;
 };
 
@@ -35,15 +40,37 @@ void DestroyTexture(SDL_Texture*& p) {
     p = nullptr;
 }
 
+// Fills the frame texture through the converter, in place where the
+// renderer lends its memory.
+template <typename Fill>
+void FillFrameTexture(Fill fill) {
+    void* pPixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(g_picture.pFrame, nullptr, &pPixels, &pitch) == 0) {
+        fill(static_cast<std::uint32_t*>(pPixels), pitch / 4);
+        SDL_UnlockTexture(g_picture.pFrame);
+        return;
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight);
+    fill(pixels.data(), g_picture.iWidth);
+    SDL_UpdateTexture(g_picture.pFrame, nullptr, pixels.data(), g_picture.iWidth * 4);
+}
+
 bool bMakeFrameTexture() {
     DestroyTexture(g_picture.pFrame);
     DestroyTexture(g_picture.pScaled);
     g_picture.iScaledFactor = 0;
-    g_picture.pFrame = SDL_CreateTexture(g_picture.pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g_picture.iWidth,
-                                 g_picture.iHeight);
+    // Colours without alpha, drawn without blending: the frame is opaque, and
+    // a software renderer then copies it as it is.
+    g_picture.pFrame = SDL_CreateTexture(g_picture.pRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         g_picture.iWidth, g_picture.iHeight);
     if (g_picture.pFrame == nullptr) return false;
+    SDL_SetTextureBlendMode(g_picture.pFrame, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(g_picture.pFrame, SDL_ScaleModeNearest);
-    SDL_UpdateTexture(g_picture.pFrame, nullptr, g_picture.pixels.data(), g_picture.iWidth * 4);
+    FillFrameTexture([](std::uint32_t* pDst, int dstPitch) {
+        g_picture.converter.ConvertAgain(g_picture.shown.data(), g_picture.iWidth, g_picture.iWidth,
+                                         g_picture.iHeight, pDst, dstPitch);
+    });
     return true;
 }
 
@@ -53,7 +80,10 @@ SDL_Texture* pScaledTexture(int factor) {
     g_picture.pScaled = SDL_CreateTexture(g_picture.pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, g_picture.iWidth * factor,
                                   g_picture.iHeight * factor);
     g_picture.iScaledFactor = g_picture.pScaled != nullptr ? factor : 0;
-    if (g_picture.pScaled != nullptr) SDL_SetTextureScaleMode(g_picture.pScaled, SDL_ScaleModeLinear);
+    if (g_picture.pScaled != nullptr) {
+        SDL_SetTextureBlendMode(g_picture.pScaled, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(g_picture.pScaled, SDL_ScaleModeLinear);
+    }
     return g_picture.pScaled;
 }
 
@@ -99,7 +129,8 @@ bool bOpenPicture(int iWidth, int iHeight) {
     if (g_picture.pRenderer == nullptr) g_picture.pRenderer = SDL_CreateRenderer(pWindow(), -1, 0);
     if (g_picture.pRenderer == nullptr) return false;
     g_picture.bTargets = SDL_RenderTargetSupported(g_picture.pRenderer) == SDL_TRUE;
-    g_picture.pixels.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0xFF000000u);
+    g_picture.shown.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0);
+    g_picture.bShownAny = false;
     return bMakeFrameTexture();
 }
 
@@ -107,19 +138,25 @@ void ShowFrame(const DirectDrawSurface& front) {
     if (g_picture.pRenderer == nullptr || g_picture.pFrame == nullptr) return;
     const int w = std::min<int>(g_picture.iWidth, static_cast<int>(front.dwWidth()));
     const int h = std::min<int>(g_picture.iHeight, static_cast<int>(front.dwHeight()));
-    g_picture.converter.Convert(front, w, h, g_picture.pixels.data(), g_picture.iWidth);
-    SDL_UpdateTexture(g_picture.pFrame, nullptr, g_picture.pixels.data(), g_picture.iWidth * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
+                    front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), static_cast<std::size_t>(w));
+    g_picture.bShownAny = true;
+    FillFrameTexture([&](std::uint32_t* pDst, int dstPitch) { g_picture.converter.Convert(front, w, h, pDst, dstPitch); });
     Draw();
 }
 
 void Redraw() { Draw(); }
 
 bool bSaveScreenshot(std::string& pathOrError) {
-    if (g_picture.pixels.empty()) {
+    if (!g_picture.bShownAny) {
         pathOrError = "nothing shown yet";
         return false;
     }
-    return common::bSaveScreenshot(g_picture.pixels.data(), g_picture.iWidth, g_picture.iHeight, pathOrError);
+    std::vector<std::uint32_t> pixels(g_picture.shown.size());
+    g_picture.converter.ConvertAgain(g_picture.shown.data(), g_picture.iWidth, g_picture.iWidth, g_picture.iHeight,
+                                     pixels.data(), g_picture.iWidth);
+    return common::bSaveScreenshot(pixels.data(), g_picture.iWidth, g_picture.iHeight, pathOrError);
 }
 
 void DeviceReset() { g_picture.bReset = true; }
