@@ -106,4 +106,20 @@ TEST_F(FrameConvertTest, TheTableIsMadeAgainOnlyWhenThePaletteChanges) {
     pOther->Release();
 }
 
+TEST_F(FrameConvertTest, AFrameShownBeforeIsConvertedAgainThroughTheTableAsLastMade) {
+    // After a reset the picture is made again from the indices, though the
+    // palette it was shown with may be gone; before any table, grey.
+    common::FrameConverter converter;
+    const BYTE indices[3] = {0, 9, 200};
+    std::uint32_t out[3] = {};
+    converter.ConvertAgain(indices, 3, 3, 1, out, 3);
+    EXPECT_EQ(out[1], 0xFF090909u);
+    converter.pColours(m_pPalette);
+    const PALETTEENTRY red{255, 0, 0, 0};
+    ASSERT_EQ(m_pPalette->SetEntries(9, 1, &red), DD_OK);  // changed since: the table stays as it was made
+    converter.ConvertAgain(indices, 3, 3, 1, out, 3);
+    EXPECT_EQ(out[0], 0xFF00FF00u);
+    EXPECT_EQ(out[1], 0xFF000000u | (9u << 16) | (246u << 8) | 63u);
+}
+
 }  // namespace
