@@ -11,6 +11,7 @@
 #include "app/data_dir.h"
 #include "app/globals.h"
 #include "app/options.h"
+#include "app/run_stats.h"
 #include "app/settings_store.h"
 #include "app/start_options.h"
 #include "app/win_main.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     }
 
     const CommandLine& command = parsed.options;
+    if (!command.statsFile.empty()) EnableRunStats();
     const std::string settingsPath = !command.configFile.empty()
                                          ? command.configFile
                                          : DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
         std::string error;
         if (!bSaveSettings(settingsPath, WithWindowChoice(loaded.settings, choice), loaded.settings, error))
             std::fprintf(stderr, "tyvok: cannot keep the settings: %s\n", error.c_str());
+    }
+    if (!command.statsFile.empty()) {
+        std::string error;
+        if (!bWriteRunStats(command.statsFile, error)) std::fprintf(stderr, "tyvok: %s\n", error.c_str());
     }
     return status;
 }

@@ -130,6 +130,17 @@ const std::vector<OptionEntry>& Entries() {
              s.options.configFile = std::filesystem::absolute(value, ec).lexically_normal().string();
              return true;
          }},
+        {{"stats", "FILE", "write frame timing and resources to FILE at the end"},
+         [](ParseState& s, const std::string& value, std::string& error) {
+             if (value.empty()) {
+                 error = "a file name";
+                 return false;
+             }
+             // Made absolute now, as the game changes into its data folder.
+             std::error_code ec;
+             s.options.statsFile = std::filesystem::absolute(value, ec).lexically_normal().string();
+             return true;
+         }},
         {{"help", nullptr, "show this help and exit"}, nullptr},
         {{"version", nullptr, "show the version and exit"}, nullptr},
     };

@@ -21,6 +21,7 @@ struct CommandLine {
     int iMusicVolume = -1;  // --music-volume, or -1
     std::string configFile;  // --config, or empty: the usual place
     int iStage = 0;          // --stage, or 0: the first
+    std::string statsFile;   // --stats, or empty: no figures written
 };
 
 enum class CommandAction { Run, Help, Version, Fail };

@@ -4,6 +4,7 @@
 #include "app/frame_clock.h"
 #include "app/geometry.h"
 #include "app/globals.h"
+#include "app/run_stats.h"
 #include "app/win_main.h"
 #include "draw/vel_draw.h"
 #include "han/vel_han.h"
@@ -60,6 +61,7 @@ void PlayFrame(int iStage) {
         bDrawingPlayFrame = TRUE;
         DrawPlayFrame(iStage, sTick);
         pVelDraw->Flip();
+        NoteFrameShown(dwStageFrame);  // Port: the figures of --stats
         bDrawingPlayFrame = FALSE;
         WaitFrameClock();
         ++dwFramesDrawn;

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/keys.h"
 #include "app/main_loop.h"
+#include "app/run_stats.h"
 #include "app/stage.h"
 #include "app/title.h"
 #include "app/vel_win.h"
@@ -59,6 +60,7 @@ int WinMain() {
             // turning again at once.
             if (wTask == TASK_MENU && wMenuTask == MENU_SELECT) plat::WaitMessageTimeout(kMenuIdleMs);
         } else {
+            NoteLoopAsleep();  // Port: the figures of --stats
             plat::WaitMessage();
         }
     }
@@ -121,6 +123,7 @@ void OnKeyDown() {
 }
 
 void OnDestroy() {
+    if (pVelList != nullptr) NoteGameEnds(pVelList->cGetLife());  // Port: the figures of --stats
     if (pVelDraw != nullptr && pVelDraw->pGetDD() != nullptr) pVelDraw->pGetDD()->RestoreDisplayMode();
     // The title picture and a stage still loaded hold surfaces of the display:
     // they go before the display does.

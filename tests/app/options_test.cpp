@@ -176,6 +176,19 @@ TEST(OptionsTest, HelpListsEveryOptionOfTheTable) {
     }
 }
 
+TEST(OptionsTest, TheStatsFileBecomesAnAbsolutePath) {
+    namespace fs = std::filesystem;
+    const ParsedCommandLine p = ParseCommandLine({"--stats", "run.json"});
+    const ParsedCommandLine q = ParseCommandLine({"-stats=/tmp/x/../run.json"});
+    ASSERT_EQ(p.action, CommandAction::Run) << p.error;
+    EXPECT_EQ(p.options.statsFile, (fs::current_path() / "run.json").string());
+    EXPECT_EQ(q.options.statsFile, "/tmp/run.json");
+    EXPECT_EQ(ParseCommandLine({}).options.statsFile, "");
+    const ParsedCommandLine bad = ParseCommandLine({"--stats="});
+    EXPECT_EQ(bad.action, CommandAction::Fail);
+    EXPECT_NE(bad.error.find("'--stats'"), std::string::npos) << bad.error;
+}
+
 TEST(OptionsTest, TheSoundfontBecomesAnAbsolutePath) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("tyvok-options-" + std::to_string(::getpid()));

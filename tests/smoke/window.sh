@@ -1,6 +1,6 @@
 #!/bin/sh
 # The real game in a real X window: the window "WinTyvoK" appears, and Escape
-# on the title menu closes it with exit status 0.
+# on the title menu closes it with exit status 0, and --stats leaves its figures.
 set -u
 game="$1"
 data="$2"

@@ -8,7 +8,7 @@ export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
 XDG_CONFIG_HOME=$(mktemp -d)
 export XDG_CONFIG_HOME
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
-"$game" &
+"$game" --stats "$XDG_CONFIG_HOME/stats.json" &
 pid=$!
 wid=""
 for _ in $(seq 1 100); do
@@ -42,4 +42,14 @@ if [ -z "$status" ]; then
     exit 1
 fi
 echo "exit status $status"
-[ "$status" -eq 0 ]
+[ "$status" -eq 0 ] || exit 1
+# --stats: one JSON object at the end; no stage was played, and Esc left no craft.
+stats=$(cat "$XDG_CONFIG_HOME/stats.json" 2>/dev/null)
+echo "stats: $stats"
+for field in '"frames_drawn": 0' '"frames_late": 0' '"frame_interval_ms": {"count": 0' '"cpu_s": ' '"wall_s": ' \
+             '"peak_rss_mb": ' '"score": 0' '"stage_frame": 0' '"lives": 0'; do
+    case "$stats" in
+    *"$field"*) ;;
+    *) echo "the stats lack $field"; exit 1 ;;
+    esac
+done

@@ -1,0 +1,129 @@
+#include "app/run_stats.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "app/globals.h"
+
+namespace {
+
+constexpr double kBinMs = 0.01;
+constexpr std::size_t kBins = 100000;  // up to 1000 ms
+
+using Clock = std::chrono::steady_clock;
+
+struct Recorder {
+    bool bOn = false;
+    Clock::time_point start;
+    Clock::time_point lastShown;
+    bool bChain = false;  // the last frame shown can begin an interval
+    unsigned long lastFrame = 0;
+    RunFigures figures;
+};
+
+Recorder g_stats;
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+}  // namespace
+
+FrameIntervals::FrameIntervals() : m_bins(kBins, 0) {}
+
+void FrameIntervals::Add(double ms) {
+    if (ms < 0) ms = 0;
+    const std::size_t bin = std::min(static_cast<std::size_t>(ms / kBinMs), kBins - 1);
+    ++m_bins[bin];
+    ++m_count;
+    m_sumMs += ms;
+    m_maxMs = std::max(m_maxMs, ms);
+}
+
+double FrameIntervals::PercentileMs(double q) const {
+    if (m_count == 0) return 0.0;
+    const double rank = std::clamp(q, 0.0, 1.0) * static_cast<double>(m_count);
+    std::uint64_t seen = 0;
+    for (std::size_t i = 0; i < kBins; ++i) {
+        seen += m_bins[i];
+        if (seen != 0 && static_cast<double>(seen) >= rank)
+            return std::min((static_cast<double>(i) + 0.5) * kBinMs, m_maxMs);
+    }
+    return m_maxMs;
+}
+
+std::string RunFiguresJson(const RunFigures& f) {
+    std::string out = "{";
+    out += "\"frames_drawn\": " + std::to_string(f.framesDrawn);
+    out += ", \"frames_late\": " + std::to_string(f.framesLate);
+    out += ", \"frame_interval_ms\": {\"count\": " + std::to_string(f.intervals.Count());
+    out += ", \"mean\": " + Number(f.intervals.MeanMs());
+    out += ", \"p50\": " + Number(f.intervals.PercentileMs(0.50));
+    out += ", \"p99\": " + Number(f.intervals.PercentileMs(0.99));
+    out += ", \"max\": " + Number(f.intervals.MaxMs()) + "}";
+    out += ", \"cpu_s\": " + Number(f.cpuS);
+    out += ", \"wall_s\": " + Number(f.wallS);
+    out += ", \"peak_rss_mb\": " + Number(f.peakRssMb);
+    out += ", \"score\": " + std::to_string(f.score);
+    out += ", \"stage_frame\": " + std::to_string(f.stageFrame);
+    out += ", \"lives\": " + (f.lives ? std::to_string(*f.lives) : std::string("null"));
+    return out + "}";
+}
+
+void EnableRunStats() {
+    g_stats = Recorder{};
+    g_stats.bOn = true;
+    g_stats.start = Clock::now();
+}
+
+bool bRunStatsEnabled() { return g_stats.bOn; }
+
+void NoteFrameShown(unsigned long stageFrame) {
+    if (!g_stats.bOn) return;
+    const Clock::time_point now = Clock::now();
+    if (g_stats.bChain && stageFrame == g_stats.lastFrame + 1)
+        g_stats.figures.intervals.Add(std::chrono::duration<double, std::milli>(now - g_stats.lastShown).count());
+    g_stats.bChain = true;
+    g_stats.lastFrame = stageFrame;
+    g_stats.lastShown = now;
+}
+
+void NoteLoopAsleep() { g_stats.bChain = false; }
+
+void NoteGameEnds(int lives) {
+    if (!g_stats.bOn) return;
+    g_stats.figures.lives = lives;
+    g_stats.figures.score = dwScore;
+    g_stats.figures.stageFrame = dwStageFrame;
+}
+
+bool bWriteRunStats(const std::string& file, std::string& error) {
+    RunFigures& f = g_stats.figures;
+    f.framesDrawn = dwFramesDrawn;
+    f.framesLate = dwFramesLate;
+    if (!f.lives) {
+        f.score = dwScore;
+        f.stageFrame = dwStageFrame;
+    }
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+        auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        f.cpuS = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        f.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    }
+    f.wallS = std::chrono::duration<double>(Clock::now() - g_stats.start).count();
+    std::ofstream out(file, std::ios::trunc);
+    out << RunFiguresJson(f) << "\n";
+    out.flush();
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
