@@ -134,7 +134,10 @@ bool bWriteFileAtomic(const std::string& path, const std::string& text, std::str
     }
     // The file keeps the player's own permissions when it had some (mkstemp makes 0600).
     struct stat st;
-    fchmodat(AT_FDCWD, tmpl.c_str(), stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644, 0);
+    const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    if (fchmodat(AT_FDCWD, tmpl.c_str(), mode, 0) != 0) {
+        // Not worth losing the settings for: the file stays private to the player (0600).
+    }
     if (rename(tmpl.c_str(), path.c_str()) != 0) {
         error = "cannot replace " + path + ": " + std::strerror(errno);
         unlink(tmpl.c_str());
