@@ -105,6 +105,8 @@ void ReplayTurn(bool bWait) {
     LetBrowserRun();
 }
 
+void ReplayIdle() { LetBrowserRun(); }
+
 DWORD ReplayTicks() {
     const auto& updateCount = GetReplayOptions().updateCount;
     return g_replay.clock.Ticks(updateCount ? updateCount() : 0);

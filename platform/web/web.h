@@ -54,6 +54,7 @@ void ReleaseGamepads();
 bool bStartReplay();
 bool bReplaying();
 void ReplayTurn(bool bWait);
+void ReplayIdle();  // a wait of the game: no virtual time, the browser's turn now and then
 DWORD ReplayTicks();
 SHORT ReplayKeyState(int iVirtKey);
 void ReplayBeforePresent();  // a hold by time gets the frame on the canvas before the new one

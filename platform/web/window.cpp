@@ -20,6 +20,10 @@ namespace {
 
 // While the game waits for input, it looks again this often.
 constexpr int kIdleLookMs = 4;
+// The browser's timers fire late, and no sooner than 4 ms once nested: a
+// sleep until a time ends this much before it, and the caller's own polls of
+// the clock finish the wait precisely.
+constexpr int kTimerSlackMs = 5;
 // A loop that never waits gives the browser its turn at least this often.
 constexpr double kBusyYieldMs = 8.0;
 
@@ -84,16 +88,29 @@ void PumpEvents(bool bWait) {
 }
 
 void WaitEvents(DWORD dwMilliseconds) {
-    // A replay's waits take no time of its clock: its turns move it.
-    if (web::bReplaying()) return;
+    if (web::bReplaying()) {
+        web::ReplayIdle();  // takes no virtual time, as on the headless backend
+        return;
+    }
     web::PollGamepads();
     if (web::bTranslateInput()) return;
     const double until = emscripten_get_now() + dwMilliseconds;
-    while (!web::bInputWaiting() && emscripten_get_now() < until) {
-        Yield(kIdleLookMs);
+    while (!web::bInputWaiting()) {
+        const double left = until - emscripten_get_now();
+        if (left <= 0) break;
+        Yield(std::min(static_cast<int>(left) + 1, kIdleLookMs));
         web::PollGamepads();
     }
     web::bTranslateInput();
+}
+
+void SleepUntil(DWORD dwTicks) {
+    if (web::bReplaying()) {
+        web::ReplayIdle();
+        return;
+    }
+    const int left = static_cast<int>(dwTicks - Ticks());
+    if (left > kTimerSlackMs) Yield(left - kTimerSlackMs);
 }
 
 SHORT KeyState(int iVirtKey) {
@@ -105,12 +122,6 @@ SHORT KeyState(int iVirtKey) {
 DWORD Ticks() {
     if (web::bReplaying()) return web::ReplayTicks();
     return static_cast<DWORD>(static_cast<std::uint64_t>(emscripten_get_now()));
-}
-
-void SleepUntil(DWORD dwTicks) {
-    if (web::bReplaying()) return;
-    for (int left = static_cast<int>(dwTicks - Ticks()); left > 0; left = static_cast<int>(dwTicks - Ticks()))
-        Yield(left);
 }
 
 void ShowMessageBox(const char* pText, const char* pCaption) { tyvok_page_message(pText, pCaption); }
