@@ -1,7 +1,8 @@
 // The web build in headless Chromium:
 //  1. replay: the page plays replay.keys on the harness's virtual clock, and
 //     the canvas at the title and at three stage frames equals, pixel for
-//     pixel, what tyvok-headless draws for the same script (its .png and .idx);
+//     pixel, what tyvok-headless draws for the same script (its .png and .idx),
+//     and so does a stage frame of a replay whose clock wraps;
 //  2. real time: Return starts the stage, stage frames advance at 66.7 ± 2 a
 //     second, fire sounds an effect through a running AudioContext, the music
 //     plays, and hiding the tab stops the frames and the music;
@@ -26,14 +27,21 @@ function options() {
   return o;
 }
 
-// Where the replay stops to be looked at; the harness writes the same moments.
-// At 250 virtual ms the title menu is up (Return comes at 300); frame 260 is
-// just after a switch away and back with every surface lost.
-const HOLDS = [
-  {name: 'title', harness: ['--shot-ms', '250'], page: ['hold-ms', '250']},
-  {name: 'frame100', harness: ['--shot-frame', '100'], page: ['hold-frame', '100']},
-  {name: 'frame260', harness: ['--shot-frame', '260'], page: ['hold-frame', '260']},
-  {name: 'frame500', harness: ['--shot-frame', '500'], page: ['hold-frame', '500']},
+// The replays and where each stops to be looked at; the harness writes the
+// same moments. At 250 virtual ms the title menu is up (Return comes at 300);
+// frame 260 is just after a switch away and back with every surface lost. The
+// second replay starts its clock 7.3 s before the 32-bit wrap, which comes
+// near frame 460.
+const REPLAYS = [
+  {options: [], holds: [
+    {name: 'title', harness: ['--shot-ms', '250'], page: ['hold-ms', '250']},
+    {name: 'frame100', harness: ['--shot-frame', '100'], page: ['hold-frame', '100']},
+    {name: 'frame260', harness: ['--shot-frame', '260'], page: ['hold-frame', '260']},
+    {name: 'frame500', harness: ['--shot-frame', '500'], page: ['hold-frame', '500']},
+  ]},
+  {options: ['clock-start', '4294960000'], holds: [
+    {name: 'wrap-frame600', harness: ['--shot-frame', '600'], page: ['hold-frame', '600']},
+  ]},
 ];
 const FRAME_RATE = 1000 / 15;
 const FRAME_RATE_TOLERANCE = 2;
@@ -63,15 +71,13 @@ function serve(site, replay) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-function harnessFrames(o, dir) {
+function harnessFrames(o, dir, replay) {
   const keys = path.join(__dirname, 'replay.keys');
   fs.copyFileSync(keys, path.join(dir, 'replay.keys'));
   const args = ['--data', o.data, '--keys', keys, '--until-ms', '20000'];
-  for (const h of HOLDS) {
-    for (const ext of ['.png', '.idx']) {
-      const at = h.harness[1] + ':' + path.join(dir, h.name + ext);
-      args.push(h.harness[0], at);
-    }
+  for (let i = 0; i < replay.options.length; i += 2) args.push('--' + replay.options[i], replay.options[i + 1]);
+  for (const h of replay.holds) {
+    for (const ext of ['.png', '.idx']) args.push(h.harness[0], h.harness[1] + ':' + path.join(dir, h.name + ext));
   }
   childProcess.execFileSync(o.harness, args, {stdio: ['ignore', 'ignore', 'inherit']});
 }
@@ -124,12 +130,14 @@ function compareInPage(png, idx) {
   })(png, idx);
 }
 
-async function replay(browser, base, errors) {
+async function replay(browser, base, errors, replay) {
   const page = await browser.newPage();
   watchConsole(page, errors, 'replay');
-  const query = ['keys=replay/replay.keys'].concat(HOLDS.map(h => h.page[0] + '=' + h.page[1]));
+  const query = ['keys=replay/replay.keys'];
+  for (let i = 0; i < replay.options.length; i += 2) query.push(replay.options[i] + '=' + replay.options[i + 1]);
+  for (const h of replay.holds) query.push(h.page[0] + '=' + h.page[1]);
   await page.goto(base + '?' + query.join('&'));
-  for (const h of HOLDS) {
+  for (const h of replay.holds) {
     const label = h.page[0].replace('hold-', '') + ':' + h.page[1];
     await page.waitForFunction(l => Module.tyvokPage.held && Module.tyvokPage.held.label === l,
                                {timeout: 60000}, label);
@@ -212,12 +220,12 @@ async function realTime(browser, base, errors, shots) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tyvok-web-'));
   let browser = null, server = null;
   try {
-    harnessFrames(o, work);
+    for (const r of REPLAYS) harnessFrames(o, work, r);
     server = await serve(path.resolve(o.site), work);
     const base = `http://127.0.0.1:${server.address().port}/`;
     browser = await launch(path.join(work, 'profile'));
     const errors = [];
-    await replay(browser, base, errors);
+    for (const r of REPLAYS) await replay(browser, base, errors, r);
     await realTime(browser, base, errors, o.shots);
     assert.deepStrictEqual(errors, [], 'errors in the console');
     console.log('web: all checks passed');
