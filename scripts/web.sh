@@ -27,7 +27,9 @@ fi
 cmake --build "$native" --target data -j "$jobs"
 
 # The web data: the game's files, and each MIDI piece rendered with the same
-# General MIDI soundfont the desktop game finds first, to Opus in Ogg.
+# General MIDI soundfont the desktop game finds first, to Opus in Ogg, at the
+# level the desktop's mixer gives the music (kMusicGain), so that the
+# recording has the same headroom and does not clip.
 webdata=build-web/data
 rm -rf "$webdata"
 mkdir -p "$webdata"
@@ -41,11 +43,15 @@ if [ -z "$font" ]; then
     echo "web.sh: no General MIDI soundfont (install timgm6mb-soundfont)" >&2
     exit 1
 fi
+gain=$(sed -n 's/.*kMusicGain = \([0-9.]*\);.*/\1/p' platform/common/mix_levels.h)
+if [ -z "$gain" ]; then
+    echo "web.sh: no kMusicGain in platform/common/mix_levels.h" >&2
+    exit 1
+fi
 for mid in "$webdata"/*.MID; do
     [ -e "$mid" ] || continue
     stem=${mid%.*}
-    # Full gain, as the desktop's player sets it.
-    fluidsynth -n -i -q -g 1.0 -r 48000 -F "$stem.wav" "$font" "$mid" >/dev/null
+    fluidsynth -n -i -q -g "$gain" -r 48000 -F "$stem.wav" "$font" "$mid" >/dev/null
     opusenc --quiet --bitrate 96 "$stem.wav" "$stem.opus"
     rm -f "$stem.wav"
 done

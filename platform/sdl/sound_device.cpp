@@ -7,6 +7,8 @@
 #include <cmath>
 #include <unistd.h>
 
+#include "platform/common/mix_levels.h"
+
 namespace plat::sdl {
 namespace {
 
@@ -69,27 +71,13 @@ void Release() {
 
 namespace {
 
-// Port: the headroom of the mix. The three effects peak at -3 to -4 dBFS
-// each, so at full gain all three at once reach twice full scale, and the
-// music on a loud soundfont clips by itself. Both are turned down so that the
-// three effects at their loudest, restarting with fire held, over the music,
-// stay below full scale (measured through SDL's disk driver: about -5 dBFS
-// at the peak, -16 dBFS RMS in a fight), and the music sits some 5 dB under
-// the effects with the Debian default soundfont (TimGM6mb; FluidR3 plays it
-// some 6 dB louder, still without clipping).
-constexpr double kEffectsGain = 0.28;  // -11 dB
-constexpr double kMusicGain = 0.6;     // -4.4 dB
-
-// The player's 0 to 100 as heard: a square law, so that 50 is about -6 dB.
-int MixVolume(double gain, int iVolume) {
-    const double v = std::clamp(iVolume, 0, 100) / 100.0;
-    return static_cast<int>(std::lround(MIX_MAX_VOLUME * gain * v * v));
-}
+// The mixer's 0 to MIX_MAX_VOLUME for a gain of the mix.
+int MixVolume(double gain) { return static_cast<int>(std::lround(MIX_MAX_VOLUME * gain)); }
 
 }  // namespace
 
-int EffectsMixVolume(int iVolume) { return MixVolume(kEffectsGain, iVolume); }
-int MusicMixVolume(int iVolume) { return MixVolume(kMusicGain, iVolume); }
+int EffectsMixVolume(int iVolume) { return MixVolume(common::EffectsGain(iVolume)); }
+int MusicMixVolume(int iVolume) { return MixVolume(common::MusicGain(iVolume)); }
 
 int Frequency() { return g_iFrequency; }
 Uint16 Format() { return g_wFormat; }

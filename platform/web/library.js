@@ -76,8 +76,9 @@ mergeInto(LibraryManager.library, {
 
   // ---- effects ----
 
+  // gain: the level of every effect in the mix.
   tyvok_audio_open__deps: ['$TyvokWeb'],
-  tyvok_audio_open: function() {
+  tyvok_audio_open: function(gain) {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     if (!TyvokWeb.audio) {
@@ -86,11 +87,14 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         return 0;
       }
+      TyvokWeb.effects = TyvokWeb.audio.createGain();
+      TyvokWeb.effects.connect(TyvokWeb.audio.destination);
       // Browsers let a page sound only after the player has done something
       // on it: the page resumes the context at the first key or click.
       var page = TyvokWeb.page();
       if (page.audio) page.audio(TyvokWeb.audio);
     }
+    TyvokWeb.effects.gain.value = gain;
     return 1;
   },
 
@@ -163,7 +167,7 @@ mergeInto(LibraryManager.library, {
     var node = ac.createBufferSource();
     node.buffer = v.buffer;
     node.loop = !!loop;
-    node.connect(ac.destination);
+    node.connect(TyvokWeb.effects);
     var offset = fromFrame / v.buffer.sampleRate;
     node.start(0, offset);
     v.node = node;
@@ -186,7 +190,8 @@ mergeInto(LibraryManager.library, {
   // ---- music: a rendered recording of the piece, from the module's memory ----
 
   tyvok_music_load__deps: ['$TyvokWeb', 'tyvok_music_unload'],
-  tyvok_music_load: function(bytes, length, type) {
+  // volume: the element's, 0 to 1, for a recording made at the music's level in the mix.
+  tyvok_music_load: function(bytes, length, type, volume) {
     _tyvok_music_unload();
     var mime = UTF8ToString(type);
     var element = document.createElement('audio');
@@ -194,6 +199,7 @@ mergeInto(LibraryManager.library, {
     var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], {type: mime});
     var url = URL.createObjectURL(blob);
     element.preload = 'auto';
+    element.volume = volume;
     element.src = url;
     TyvokWeb.music = {element: element, url: url};
     var page = TyvokWeb.page();

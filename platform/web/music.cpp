@@ -1,6 +1,7 @@
 // Web music: the browser cannot synthesise MIDI, so the site carries each
 // piece as a recording made from the MIDI file with the same General MIDI
-// soundfont as on the desktop (scripts/web.sh). It sits beside the MIDI file,
+// soundfont as on the desktop, at the music's level in the mix
+// (common::kMusicGain; scripts/web.sh). It sits beside the MIDI file,
 // with the name's extension replaced by ".opus", and plays in an audio
 // element: pausing keeps the position, playing on goes on from it.
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/common/mix_levels.h"
 #include "platform/options/audio_options.h"
 #include "platform/web/web.h"
 
@@ -35,7 +37,8 @@ bool bLoadMusic(const char* pFileName) {
     if (!in) return false;
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (bytes.empty()) return false;
-    g_bLoaded = tyvok_music_load(bytes.data(), static_cast<int>(bytes.size()), kRecordingType) != 0;
+    const double volume = common::VolumeGain(GetAudioOptions().iMusicVolume);
+    g_bLoaded = tyvok_music_load(bytes.data(), static_cast<int>(bytes.size()), kRecordingType, volume) != 0;
     return g_bLoaded;
 }
 

@@ -2,6 +2,7 @@
 // again restarts it and different buffers mix. The samples go to the browser
 // whenever they are written; the browser resamples them to its device.
 #include "platform/backend/backend.h"
+#include "platform/common/mix_levels.h"
 #include "platform/options/audio_options.h"
 #include "platform/web/web.h"
 
@@ -15,7 +16,10 @@ struct Voice {
 
 }  // namespace
 
-bool bOpenSoundDevice() { return !GetAudioOptions().bNoEffects && tyvok_audio_open() != 0; }
+bool bOpenSoundDevice() {
+    const AudioOptions& o = GetAudioOptions();
+    return !o.bNoEffects && tyvok_audio_open(common::EffectsGain(o.iEffectsVolume)) != 0;
+}
 
 void CloseSoundDevice() { tyvok_audio_close(); }
 

@@ -18,7 +18,7 @@ int tyvok_page_holding();
 int tyvok_page_visible();
 int tyvok_page_focused();
 
-int tyvok_audio_open();
+int tyvok_audio_open(double gain);
 void tyvok_audio_close();
 int tyvok_voice_create();
 void tyvok_voice_destroy(int iVoice);
@@ -27,7 +27,7 @@ void tyvok_voice_start(int iVoice, int iFromFrame, int bLoop);
 void tyvok_voice_stop(int iVoice);
 int tyvok_voice_playing(int iVoice);
 
-int tyvok_music_load(const std::uint8_t* pBytes, int iLength, const char* pType);
+int tyvok_music_load(const std::uint8_t* pBytes, int iLength, const char* pType, double volume);
 void tyvok_music_unload();
 int tyvok_music_play(int bFromStart);
 void tyvok_music_pause();
