@@ -3,9 +3,10 @@
 //     the canvas at the title and at three stage frames equals, pixel for
 //     pixel, what tyvok-headless draws for the same script (its .png and .idx),
 //     and so does a stage frame of a replay whose clock wraps;
-//  2. real time: Return starts the stage, stage frames advance at 66.7 ± 2 a
-//     second, fire sounds an effect through a running AudioContext, the music
-//     plays, and hiding the tab stops the frames and the music;
+//  2. real time: the page says whether sound has started, Return starts the
+//     stage, stage frames advance at 66.7 ± 2 a second, fire sounds an effect
+//     through a running AudioContext, the music plays, and hiding the tab
+//     stops the frames and the music;
 //  3. no error in the console, in either.
 // usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR]
 'use strict';
@@ -163,6 +164,15 @@ async function realTime(browser, base, errors, shots) {
   const toTitle = await page.evaluate(() => Module.tyvokPage.firstFrameAt);
   console.log(`web: from the page's start to the title: ${toTitle.toFixed(0)} ms`);
   await sleep(300);
+  const before = await page.evaluate(() => ({
+    context: Module.tyvokPage.audioContext ? Module.tyvokPage.audioContext.state : 'none',
+    said: document.getElementById('sound').textContent,
+  }));
+  // Headless Chromium under automation counts the page as used already, so
+  // the context may run before any key; the page's note follows its state.
+  console.log(`web: before a key: AudioContext ${before.context}, the page says "${before.said}"`);
+  const note = before.context === 'running' ? 'Sound on.' : 'Sound starts with your first key press.';
+  assert.strictEqual(before.said, note, 'the page says the wrong thing about the sound');
   if (shots) await page.screenshot({path: path.join(shots, 'web-title.png')});
 
   await page.keyboard.press('Enter');
