@@ -20,10 +20,9 @@ namespace {
 
 // While the game waits for input, it looks again this often.
 constexpr int kIdleLookMs = 4;
-// The browser's timers fire late, and no sooner than 4 ms once nested: a
-// sleep until a time ends this much before it, and the caller's own polls of
-// the clock finish the wait precisely.
-constexpr int kTimerSlackMs = 5;
+// The browser's timers fire late, by a millisecond or so: a sleep until a
+// time ends this much before it and finishes the wait on the clock.
+constexpr int kTimerSlackMs = 2;
 // A loop that never waits gives the browser its turn at least this often.
 constexpr double kBusyYieldMs = 8.0;
 
@@ -111,6 +110,8 @@ void SleepUntil(DWORD dwTicks) {
     }
     const int left = static_cast<int>(dwTicks - Ticks());
     if (left > kTimerSlackMs) Yield(left - kTimerSlackMs);
+    while (static_cast<int>(dwTicks - Ticks()) > 0) {
+    }
 }
 
 SHORT KeyState(int iVirtKey) {

@@ -175,7 +175,9 @@ async function realTime(browser, base, errors, shots) {
   assert.strictEqual(before.said, note, 'the page says the wrong thing about the sound');
   if (shots) await page.screenshot({path: path.join(shots, 'web-title.png')});
 
-  await page.keyboard.press('Enter');
+  // Held as a player holds a key: a tap shorter than a turn of the title
+  // menu's loop is missed, in the browser as on the desktop.
+  await page.keyboard.press('Enter', {delay: 100});
   await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 30000});
   await sleep(500);
   const a = await stageFrame(page);
