@@ -1,7 +1,9 @@
 // Picture (RPC) files: records of a 4-byte size, a 2-byte width and height,
 // then run-length rows. A code with both top bits set is a run of
 // (code & 0x3F) copies of the next byte; any other code is one pixel.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/error.h"
 #include "draw/vel_draw.h"
@@ -69,8 +71,7 @@ void DecodeRows(std::FILE* pFile, BYTE* pMemory, LONG lPitch, const SPictureHead
                 const int value = std::fgetc(pFile);
                 if (value == EOF) return;
                 const DWORD dwRun = static_cast<DWORD>(code & 0x3F);
-                for (DWORD i = 0; i < dwRun && dwCount + i < header.wWidth; ++i)
-                    pRow[dwCount + i] = static_cast<BYTE>(value);
+                std::memset(pRow + dwCount, value, std::min<DWORD>(dwRun, header.wWidth - dwCount));
                 dwCount += dwRun;
             } else {
                 pRow[dwCount++] = static_cast<BYTE>(code);

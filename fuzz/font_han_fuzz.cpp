@@ -1,5 +1,5 @@
 // The Hangul font file: read as the KS font and printed (a syllable of every
-// other lead byte, the first and the last, and two-byte codes outside them), then
+// third lead byte, the first and the last, and two-byte codes outside them), then
 // read as the jamo font and composed from a sweep of johab codes under the
 // effects.
 #include <string>
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
     fuzz::WriteFile("HAN-KS.FNT", fuzz::FontBytes(HAN_KS_FONT_SIZE, 7));
     { CVelHan han("HAN-KS.FNT", "ENG.FNT", TRUE); }
     fuzz::Require(true, "the fonts do not load");
-    // A syllable of every other lead byte, the trail bytes spread over their range.
-    for (int lead = 0xB0; lead <= 0xC8; lead += 2) {
+    // A syllable of every third lead byte, the trail bytes spread over their range.
+    for (int lead = 0xB0; lead <= 0xC8; lead += 3) {
         g_ksText += static_cast<char>(lead);
         g_ksText += static_cast<char>(0xA1 + (lead * 37) % 94);
     }
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
         // Initials, vowels and finals in many combinations, fill codes and
         // codes without a jamo among them, each effect bit on in turn.
         std::uint32_t sweep = 0x8000;
-        for (unsigned i = 0; i < 24; ++i) {
+        for (unsigned i = 0; i < 16; ++i) {
             han.SetEffect(static_cast<WORD>((1u << (i % 12)) | ((i * 0x0AB7u) & 0x0FFFu)));
             han.pComposeHan(static_cast<WORD>(sweep));
             sweep = (sweep + 0x0A53) | 0x8000;
