@@ -38,32 +38,53 @@ void CreateEngines() {
     pVelHan = new CVelHan("HAN-KS.FNT", "ENG.FNT", TRUE);
 }
 
-int WinMain() {
-    CreateEngines();
-    if (!pVelWin->bRegisterClass(kClassName)) return kExitFailure;
+BOOL bOpenDisplay() {
+    if (!pVelWin->bRegisterClass(kClassName)) return FALSE;
     plat::HWND hWnd = pVelWin->hCreateWindow(kClassName);
-    if (hWnd == nullptr) return kExitFailure;
-    if (!pVelDraw->bInit(hWnd)) return kExitFailure;
-    if (!pVelSound->bInit(hWnd)) bSoundOn = FALSE;
-    pVelWin->HideImeStatus();
+    if (hWnd == nullptr) return FALSE;
+    return pVelDraw->bInit(hWnd);
+}
 
-    for (;;) {
-        plat::MSG msg;
-        if (plat::PeekMessage(&msg)) {
-            if (!plat::GetMessage(&msg)) return bFatalReport ? kExitFailure : static_cast<int>(msg.wParam);
-            plat::TranslateMessage(&msg);
-            plat::DispatchMessage(&msg);
-        } else if (bActive && !bPause) {
-            MainLoop();
-            // Port: the title menu only polls keys, and keys change by events:
-            // it waits for the next event (or a short while) instead of
-            // turning again at once.
-            if (wTask == TASK_MENU && wMenuTask == MENU_SELECT) plat::WaitMessageTimeout(kMenuIdleMs);
-        } else {
-            NoteLoopAsleep();  // Port: the figures of --stats
-            plat::WaitMessage();
+void StartSound() {
+    if (!pVelSound->bInit(pVelWin->hGetWnd())) bSoundOn = FALSE;
+}
+
+BOOL bStartUp() {
+    CreateEngines();
+    if (!bOpenDisplay()) return FALSE;
+    StartSound();
+    pVelWin->HideImeStatus();
+    return TRUE;
+}
+
+BOOL bLoopTurn(int& iExitCode, void (*pWait)()) {
+    plat::MSG msg;
+    if (plat::PeekMessage(&msg)) {
+        if (!plat::GetMessage(&msg)) {
+            iExitCode = bFatalReport ? kExitFailure : static_cast<int>(msg.wParam);
+            return FALSE;
         }
+        plat::TranslateMessage(&msg);
+        plat::DispatchMessage(&msg);
+    } else if (bActive && !bPause) {
+        MainLoop();
+        // Port: the title menu only polls keys, and keys change by events:
+        // it waits for the next event (or a short while) instead of
+        // turning again at once.
+        if (wTask == TASK_MENU && wMenuTask == MENU_SELECT) plat::WaitMessageTimeout(kMenuIdleMs);
+    } else {
+        NoteLoopAsleep();  // Port: the figures of --stats
+        pWait();
     }
+    return TRUE;
+}
+
+int WinMain() {
+    if (!bStartUp()) return kExitFailure;
+    int iExitCode = 0;
+    while (bLoopTurn(iExitCode)) {
+    }
+    return iExitCode;
 }
 
 LRESULT WndProc(plat::HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {

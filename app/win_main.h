@@ -11,8 +11,25 @@ inline constexpr const char* kClassName = "WinTyvoK";
 // shells, launchers and packaging checks read as success.
 inline constexpr int kExitFailure = 1;
 int WinMain();
-// Start-up's first step: one instance of every engine object, in order.
+
+// WinMain's start-up, in steps that the tests, the fuzz targets, the
+// benchmarks and the soak take too.
+// One instance of every engine object, in order (the fonts are read here).
 void CreateEngines();
+// The window class, the window and the display on it, for the pVelWin and
+// pVelDraw made before; FALSE (after the display's report) when one fails.
+BOOL bOpenDisplay();
+// The effects device; without one the game plays silent (bSoundOn FALSE).
+void StartSound();
+// All of start-up: the engines, the display, the effects device.
+BOOL bStartUp();
+
+// One turn of the message loop: a waiting message is dispatched; else the
+// game takes a step while active and not paused; else pWait waits for the
+// next message. FALSE once the quit message is taken, with the program's exit
+// status in iExitCode.
+BOOL bLoopTurn(int& iExitCode, void (*pWait)() = plat::WaitMessage);
+
 LRESULT WndProc(plat::HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 void OnActivateApp(BOOL bActivate);
 void OnKeyDown();

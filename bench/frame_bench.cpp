@@ -70,11 +70,7 @@ bool bStartStage(int iStage) {
     bKeyPressed = FALSE;
     bFirstActivate = TRUE;
     wMenuTask = MENU_SHOW;
-    CreateEngines();
-    if (!pVelWin->bRegisterClass(kClassName) || pVelWin->hCreateWindow(kClassName) == nullptr ||
-        !pVelDraw->bInit(pVelWin->hGetWnd()))
-        return false;
-    if (!pVelSound->bInit(pVelWin->hGetWnd())) bSoundOn = FALSE;
+    if (!bStartUp()) return false;
     Drain();
     InitTitle();
     byStage = static_cast<BYTE>(iStage);

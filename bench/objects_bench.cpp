@@ -20,8 +20,7 @@ void BM_ObjectPasses(benchmark::State& state) {
     pVelWin = new CVelWin();
     pVelDraw = new CVelDraw(640, 480, 8);
     pVelList = new CVelList();
-    if (!pVelWin->bRegisterClass(kClassName) || pVelWin->hCreateWindow(kClassName) == nullptr ||
-        !pVelDraw->bInit(pVelWin->hGetWnd())) {
+    if (!bOpenDisplay()) {
         state.SkipWithError("no display");
         return;
     }

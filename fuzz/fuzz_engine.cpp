@@ -107,12 +107,11 @@ void StartEngine(int* pArgc, char*** pArgv, const EngineParts& parts) {
 
     pVelWin = new CVelWin();
     pVelDraw = new CVelDraw(640, 480, 8);
-    Require(pVelWin->bRegisterClass(kClassName) && pVelWin->hCreateWindow(kClassName) != nullptr &&
-                pVelDraw->bInit(pVelWin->hGetWnd()),
-            "the display does not start");
+    Require(bOpenDisplay(), "the display does not start");
     if (parts.bSound) {
         pVelSound = new CVelSound();
-        bSoundOn = pVelSound->bInit(pVelWin->hGetWnd());
+        bSoundOn = TRUE;
+        StartSound();
         Require(bSoundOn, "the effects device does not start");
     }
     if (parts.bObjects) {

@@ -43,9 +43,7 @@ protected:
     void StartUp() {
         ASSERT_EQ(::chdir(TYVOK_DATA_DIR), 0);
         CreateEngines();
-        ASSERT_TRUE(pVelWin->bRegisterClass(kClassName));
-        ASSERT_NE(pVelWin->hCreateWindow(kClassName), nullptr);
-        ASSERT_TRUE(pVelDraw->bInit(pVelWin->hGetWnd()));
+        ASSERT_TRUE(bOpenDisplay());
     }
 
     static void Key(int iVirtKey, bool bDown) {

@@ -41,9 +41,7 @@ protected:
         m_dir = mkdtemp(tmpl);
         pVelWin = new CVelWin();
         pVelDraw = new CVelDraw(640, 480, 8);
-        ASSERT_TRUE(pVelWin->bRegisterClass(kClassName));
-        ASSERT_NE(pVelWin->hCreateWindow(kClassName), nullptr);
-        ASSERT_TRUE(pVelDraw->bInit(pVelWin->hGetWnd()));
+        ASSERT_TRUE(bOpenDisplay());
         byRPCCount = 1;
     }
     void TearDown() override {

@@ -139,9 +139,7 @@ protected:
         delete pVelDraw;
         pVelWin = new CVelWin();
         pVelDraw = new CVelDraw(640, 480, 8);
-        ASSERT_TRUE(pVelWin->bRegisterClass(kClassName));
-        ASSERT_NE(pVelWin->hCreateWindow(kClassName), nullptr);
-        ASSERT_TRUE(pVelDraw->bInit(pVelWin->hGetWnd()));
+        ASSERT_TRUE(bOpenDisplay());
     }
 
     static void Print(CVelHan& han, PixelBuffer& buf, int x, int y, const char* text) {

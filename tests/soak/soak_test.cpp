@@ -16,7 +16,6 @@
 #include <map>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "platform/display.h"
 #include "platform/sound.h"
 #include "tests/app/app_fixture.h"
@@ -259,7 +258,7 @@ TEST_F(SoakTest, HundredPlaysInOneProcessKeepTheGameWholeAndTheHeapFlat) {
     bSoundOn = TRUE;
     StartUp();
     // The rest of the program's start-up: the effects device.
-    if (!pVelSound->bInit(pVelWin->hGetWnd())) bSoundOn = FALSE;
+    StartSound();
     ASSERT_TRUE(bSoundOn);
     Player player(seed, iPlays);
 
@@ -272,18 +271,11 @@ TEST_F(SoakTest, HundredPlaysInOneProcessKeepTheGameWholeAndTheHeapFlat) {
             << "stuck in play " << player.figures().plays + 1 << ": task " << wTask << ", menu " << wMenuTask
             << ", active " << bActive << ", paused " << bPause << ", stage frame " << dwStageFrame;
         player.Step();
-        MSG msg;
-        if (PeekMessage(&msg)) {
-            if (!GetMessage(&msg)) {
-                bQuit = true;
-                break;
-            }
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        } else if (bActive && !bPause) {
-            MainLoop();
-        } else {
-            headless::AdvanceMs(1);  // waiting: only the player's next move comes
+        int iExitCode = 0;
+        // Waiting, only the player's next move comes.
+        if (!bLoopTurn(iExitCode, [] { headless::AdvanceMs(1); })) {
+            bQuit = true;
+            break;
         }
     }
     const Figures& f = player.figures();
