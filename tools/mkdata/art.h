@@ -36,6 +36,14 @@ inline constexpr Ramp kBrass{223, 30};
 inline constexpr unsigned char kTransparent = 190;
 inline constexpr unsigned char kPanelText = 104;
 inline constexpr unsigned char kHighlight = 137;
+// The index that marks transparent pixels; no sprite art uses it.
+inline constexpr unsigned char kSpriteKey = 253;
+
+// The indices the game gives roles of their own: the text ramp, the panel's
+// text, the highlight, the second layer's transparent index, the sprites' key.
+inline bool bReservedIndex(int i) {
+    return kText.has(i) || i == kPanelText || i == kHighlight || i == kTransparent || i == kSpriteKey;
+}
 
 // The game's palette, as palette.cpp writes it to Tyvok.Pal.
 const std::array<std::array<unsigned char, 3>, 256>& GamePalette();
@@ -75,6 +83,13 @@ public:
     explicit Reducer(const std::vector<Ramp>& ramps, double spread = 22.0) : m_spread(spread), m_cache(1 << 18, -1) {
         for (const Ramp& r : ramps)
             for (int i = r.first; i < r.first + r.count; ++i) m_allowed.push_back(i);
+    }
+    // Every index but the reserved ones, lowest first.
+    static Reducer AllButReserved() {
+        std::vector<Ramp> ramps;
+        for (int i = 0; i < 256; ++i)
+            if (!bReservedIndex(i)) ramps.push_back(Ramp{i, 1});
+        return Reducer(ramps);
     }
     unsigned char Nearest(Colour c) {
         const int r = std::clamp(static_cast<int>(std::lround(c.r)), 0, 255);

@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace mkdata {
+#include "tools/mkdata/art.h"
 
-// The index that marks transparent pixels; no sprite art uses it.
-inline constexpr unsigned char kSpriteKey = 253;
+namespace mkdata {
 
 struct SpriteFrame {
     std::int16_t hotX = 0;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/mkdata/art.h"
 #include "tools/mkdata/generator.h"
 #include "tools/mkdata/rpc_writer.h"
 
@@ -22,17 +23,9 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-};
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb Mix(Rgb a, Rgb b, double t) { return a * (1 - t) + b * t; }
-
-double Smooth(double e0, double e1, double x) {
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
+using Rgb = mkdata::Colour;
+using mkdata::Mix;
+using mkdata::Smoothstep;
 
 // ---- noise ----
 
@@ -93,13 +86,13 @@ Rgb PlanetSurface(double x, double y) {
     // Light from the sun just behind the rim: up, right and away from us.
     const double lx = 0.25, ly = -0.45, lz = -0.86;
     const double lambert = nx * lx + ny * ly + nz * lz;
-    const double day = Smooth(-0.04, 0.3, lambert);
+    const double day = Smoothstep(-0.04, 0.3, lambert);
 
     const double land = Fbm(nx * 4 + 11, ny * 4 + 3, nz * 4, 6);
     const double tone = Fbm(nx * 9 + 40, ny * 9, nz * 9 + 7, 4);
     const bool bLand = land > 0.53;
-    Rgb surface = bLand ? Mix(Rgb{34, 62, 30}, Rgb{96, 80, 50}, Smooth(0.35, 0.65, tone)) : Rgb{10, 26, 70};
-    const double cloud = Smooth(0.55, 0.72, Fbm(nx * 7 + 5, ny * 12 + 9, nz * 7 + 1, 5));
+    Rgb surface = bLand ? Mix(Rgb{34, 62, 30}, Rgb{96, 80, 50}, Smoothstep(0.35, 0.65, tone)) : Rgb{10, 26, 70};
+    const double cloud = Smoothstep(0.55, 0.72, Fbm(nx * 7 + 5, ny * 12 + 9, nz * 7 + 1, 5));
     surface = Mix(surface, Rgb{200, 210, 230}, cloud * 0.8);
 
     Rgb c = surface * (0.05 + 1.25 * day);
@@ -119,7 +112,7 @@ Rgb Sky(double x, double y) {
     Rgb c = Mix(Rgb{0, 0, 4}, Rgb{6, 12, 34}, t * t);
     // Nebula: two tints of cloud, thin and patchy.
     const double n = Fbm(x / 170 + 2, y / 130 + 8, 0.5, 6);
-    const double m = Smooth(0.5, 0.78, n) * (1 - Smooth(200, 330, y));
+    const double m = Smoothstep(0.5, 0.78, n) * (1 - Smoothstep(200, 330, y));
     const double tint = Fbm(x / 90, y / 90, 3.5, 3);
     c = c + Mix(Rgb{90, 20, 120}, Rgb{20, 70, 160}, tint) * (m * 0.55);
     return c;
@@ -183,45 +176,9 @@ std::vector<Rgb> PaintScene() {
 
 // ---- reduction to the palette ----
 
-using Palette = std::array<std::array<int, 3>, 256>;
-
-// Indices the picture may use: not the text ramp, the panel text colour, the
-// highlight, the second layer's transparent index nor the sprite key.
-bool bUsable(int i) { return i == 0 || (i > 15 && i != 104 && i != 137 && i != 190 && i != 253); }
-
-class Quantizer {
-public:
-    explicit Quantizer(const Palette& pal) : m_pal(pal), m_cache(1 << 18, -1) {}
-    int Nearest(int r, int g, int b) {
-        r = std::clamp(r, 0, 255);
-        g = std::clamp(g, 0, 255);
-        b = std::clamp(b, 0, 255);
-        const int key = ((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2);
-        int& cached = m_cache[static_cast<std::size_t>(key)];
-        if (cached >= 0) return cached;
-        int best = 0;
-        long bestD = -1;
-        for (int i = 0; i < 256; ++i) {
-            if (!bUsable(i)) continue;
-            const long dr = r - m_pal[i][0], dg = g - m_pal[i][1], db = b - m_pal[i][2];
-            const long dist = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-            if (bestD < 0 || dist < bestD) {
-                bestD = dist;
-                best = i;
-            }
-        }
-        return cached = best;
-    }
-    const std::array<int, 3>& Colour(int i) const { return m_pal[i]; }
-
-private:
-    const Palette& m_pal;
-    std::vector<int> m_cache;
-};
-
 // Floyd-Steinberg, serpentine, with the error kept small so that it does not
 // smear across the dark sky.
-mkdata::RpcPicture Reduce(const std::vector<Rgb>& img, Quantizer& q) {
+mkdata::RpcPicture Reduce(const std::vector<Rgb>& img, mkdata::Reducer& q) {
     mkdata::RpcPicture pic(kWidth, kHeight);
     std::vector<Rgb> cur(img), err(static_cast<std::size_t>(kWidth) * kHeight);
     auto idx = [](int x, int y) { return static_cast<std::size_t>(y) * kWidth + x; };
@@ -231,10 +188,9 @@ mkdata::RpcPicture Reduce(const std::vector<Rgb>& img, Quantizer& q) {
             const int x = bLeft ? kWidth - 1 - n : n;
             const int dir = bLeft ? -1 : 1;
             const Rgb want = cur[idx(x, y)];
-            const int i = q.Nearest(static_cast<int>(std::lround(want.r)), static_cast<int>(std::lround(want.g)),
-                                    static_cast<int>(std::lround(want.b)));
-            pic.at(x, y) = static_cast<unsigned char>(i);
-            const auto& got = q.Colour(i);
+            const unsigned char i = q.Nearest(want);
+            pic.at(x, y) = i;
+            const auto& got = mkdata::GamePalette()[i];
             auto clampErr = [](double e) { return std::clamp(e, -40.0, 40.0); };
             const Rgb e{clampErr(std::clamp(want.r, 0.0, 255.0) - got[0]),
                         clampErr(std::clamp(want.g, 0.0, 255.0) - got[1]),
@@ -452,26 +408,10 @@ void DrawLogo(mkdata::RpcPicture& pic, const Logo& logo) {
     }
 }
 
-bool bReadPalette(const mkdata::Context& ctx, Palette& pal) {
-    // The palette's own generator writes it; run it first so that the order
-    // in which the generators run does not matter.
-    for (const auto& entry : mkdata::Registry())
-        if (entry.name == "Tyvok.Pal" && !entry.fn(ctx)) return false;
-    std::ifstream f(ctx.out / "Tyvok.Pal", std::ios::binary);
-    unsigned char bytes[768] = {};
-    if (!f.read(reinterpret_cast<char*>(bytes), sizeof bytes)) {
-        std::fprintf(stderr, "mkdata: TYVOK0.RPC needs Tyvok.Pal\n");
-        return false;
-    }
-    for (int i = 0; i < 256; ++i) pal[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
-    return true;
-}
-
 mkdata::Generator title("TYVOK0.RPC", [](const mkdata::Context& ctx) {
-    Palette pal{};
     Logo logo;
-    if (!bReadPalette(ctx, pal) || !bReadLogo(ctx.assets / "title" / "logo.txt", logo)) return false;
-    Quantizer q(pal);
+    if (!bReadLogo(ctx.assets / "title" / "logo.txt", logo)) return false;
+    mkdata::Reducer q = mkdata::Reducer::AllButReserved();
     mkdata::RpcPicture pic = Reduce(PaintScene(), q);
     DrawLogo(pic, logo);
     return mkdata::bWriteFile(ctx, "TYVOK0.RPC", mkdata::EncodeRpc({pic}));
