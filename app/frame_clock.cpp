@@ -44,6 +44,8 @@ BOOL bCheckFrameClock() {
     return iElapsed < static_cast<int>(wFrameTime) ? TRUE : FALSE;
 }
 
+// Original: a busy wait, and every poll adds the whole time since the base,
+// not the time since the previous poll.
 void WaitFrameClock() {
     const DWORD dwNow = plat::timeGetTime();
     iElapsed = iWrapAdd(iElapsed, static_cast<int>(dwNow - dwBaseTime));
@@ -52,6 +54,11 @@ void WaitFrameClock() {
     while (iElapsed < static_cast<int>(wFrameTime)) iElapsed = iWrapAdd(iElapsed, iSinceBase());
 }
 
+// Original: the base moves on by exactly one period per play frame, whatever
+// happened meanwhile. A pause (F1) does not restart the clock, so after it the
+// frames follow each other without waiting until the base has caught up, and
+// the first frame after a long pause is skipped as late; switching away and
+// back restarts the clock instead.
 void AdvanceFrameClock() {
     iElapsed = static_cast<int>(static_cast<std::uint32_t>(wFrameTime) - static_cast<std::uint32_t>(iElapsed));
     dwBaseTime += wFrameTime;

@@ -54,7 +54,10 @@ void DrawPlayFrame(int iStage, SHORT sTick) {
 void PlayFrame(int iStage) {
     ++dwStageFrame;
     SHORT& sTick = iStage == 2 ? sScrollTick2 : sScrollTick1;
-    sTick = static_cast<SHORT>(static_cast<WORD>(sTick) + 1);  // wraps from 32767 to -32768
+    // Original: the tick wraps from 32767 to -32768, and the backgrounds' steps
+    // (tick % 8, tick % 3) follow its sign. Port: the wrap by unsigned
+    // arithmetic, so that it is no signed overflow.
+    sTick = static_cast<SHORT>(static_cast<WORD>(sTick) + 1);
     pVelList->ProcessObject();
     pVelList->ProcessScript();
     if (bCheckFrameClock()) {

@@ -50,7 +50,7 @@ void InitTitle() {
     pVelHan->SetColor(15);
     pVelHan->SetEffect(0);
     pVelHan->SetGradient(0, TRUE);
-    SeedRandom(10);
+    SeedRandom(10);  // Original: the same seed at every start, so every run meets the same enemies
 }
 
 void SelectMenu() {

@@ -124,6 +124,9 @@ void OnActivateApp(BOOL bActivate) {
     if (pVelMusic != nullptr) pVelMusic->bResume(pVelWin->hGetWnd());
 }
 
+// Original: Esc and F1 share one latch, cleared only by a key-down while
+// neither is held: holding F1 toggles the pause once, and a second F1 with no
+// other key in between does nothing. With both held, Esc acts.
 void OnKeyDown() {
     if (bKeyDown(plat::VK_ESCAPE)) {
         if (bKeyPressed) return;

@@ -45,6 +45,7 @@ HRESULT CVelDraw::hSetPalette() {
     if (m_pDD == nullptr ||
         m_pDD->CreatePalette(plat::DDPCAPS_8BIT | plat::DDPCAPS_ALLOW256, m_PalEntry, &m_pDDPal, nullptr) !=
             plat::DD_OK) {
+        // Original: this caption differs from every other ("Error !! - Galvane").
         ErrorMsg("Can't Create Palette !!", "Error - Galvane !!", FALSE);
         return 1;
     }

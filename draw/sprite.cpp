@@ -14,12 +14,16 @@
 
 namespace {
 
+// Original: the reports' texts letter for letter, the misspelt "SSPrite" and
+// the C signatures included.
 const char* const kLoadFailed = "SSPrite *CVelDraw::pLoadSprite(char *pFileName)\n- Can't Load the Sprite File !!";
 const char* const kRestoreFailed =
     "void CVelDraw::RestoreSprite(SSpriteDX *pSprite, char *pFileName)\n- Can't Open the Sprite File !!";
 const char* const kRestoreSurfaceFailed = "pSprite[i].pSurface->Restore()";
 
-// Lengths of the sets made by pNewSpriteSet, by their first record.
+// Port: a set knows its length, so that a frame number it does not have is not
+// drawn and a restore never touches records it does not have. Lengths of the
+// sets made by pNewSpriteSet, by their first record.
 std::unordered_map<const SSpriteDX*, WORD>& SetLengths() {
     static std::unordered_map<const SSpriteDX*, WORD> lengths;
     return lengths;

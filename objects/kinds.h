@@ -27,7 +27,8 @@ inline constexpr WORD kStoneLast = 701;
 
 // Everything from the first enemy on can hit the player's craft.
 constexpr bool bIsHostile(WORD wID) { return wID >= kAlipl0First; }
-// What the player's shot can hit: enemy craft and stones (enemy shots pass through).
+// Original: what the player's shot can hit is enemy craft and stones; enemy
+// shots pass through it, though the craft itself is hit by them.
 constexpr bool bIsShootable(WORD wID) { return wID >= kAlipl0First && wID <= kStoneLast && wID != kAlipl0Shot; }
 
 // An explosion's kind is its first frame in the explosion set.

@@ -104,7 +104,8 @@ void CPelox::Collide(WORD wOwnFrame) {
     for (CVelObj* p = pVelList->pGetHead(); p != nullptr; p = p->pGetNext()) {
         if (!bIsHostile(p->wGetID()) || !bOverlapObject(wOwnFrame, p)) continue;
         if (iPeloxY + m_sVY < iH) iPeloxY += 1;
-        // Protection keeps the craft whole even after F11 has cleared the flag.
+        // Port: protection keeps the craft whole to its end even after F11 has
+        // cleared the invincibility flag, as the craft is meant to behave.
         HitExchange(p, m_bInvincible || m_wProtect != 0 ? FALSE : TRUE);
     }
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-// A position from the file far outside the display is held at this distance,
+// Port: a position from the file far outside the display is held at this distance,
 // still far outside: the object leaves at its first move as it would from
 // farther away, and no sum with its position can overflow.
 constexpr int kFarthest = 1 << 20;
@@ -36,7 +36,7 @@ void CVelList::LoadScript(const char* pFileName) {
         return;
     }
     SetScriptPos(0);
-    // Only the count's low 16 bits are kept. A file too short to hold the
+    // Original: only the count's low 16 bits are kept. A file too short to hold the
     // count holds no records.
     BYTE count[4] = {0, 0, 0, 0};
     if (!file.bRead(count, sizeof count)) std::memset(count, 0, sizeof count);

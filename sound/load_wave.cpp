@@ -18,6 +18,7 @@ plat::WAVEFORMATEX FormatFrom(const BYTE* p) {
 
 // The part of the format a PCM file must hold inside its "fmt " chunk.
 constexpr DWORD kPcmFormatBytes = 16;
+// Original: 18 bytes are read even from a 16-byte "fmt " chunk.
 constexpr LONG kFormatReadBytes = 18;
 
 // What a failed load still holds; the destructor lets go of it.
