@@ -25,8 +25,8 @@ void StartSound();
 BOOL bStartUp();
 
 // One turn of the message loop: a waiting message is dispatched; else the
-// game takes a step while active and not paused; else pWait waits for the
-// next message. FALSE once the quit message is taken, with the program's exit
+// game takes a step while active and not paused (the title menu then waits a
+// moment for the next event); else pWait waits for the next message. FALSE once the quit message is taken, with the program's exit
 // status in iExitCode.
 BOOL bLoopTurn(int& iExitCode, void (*pWait)() = plat::WaitMessage);
 
