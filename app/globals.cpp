@@ -41,6 +41,7 @@ SHORT sScrollTick2 = 0;
 
 DWORD dwFramesDrawn = 0;
 DWORD dwFramesLate = 0;
+std::uint64_t uLoopTurns = 0;
 BOOL bDrawingPlayFrame = FALSE;
 
 LPDIRECTDRAWSURFACE pDDSOBack1 = nullptr;

@@ -2,6 +2,8 @@
 // state, the play state and the stage's resources.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/display.h"
 #include "platform/types.h"
 
@@ -75,6 +77,8 @@ extern SHORT sScrollTick2;
 // Play frames drawn and skipped since start-up (for the harness's summary).
 extern DWORD dwFramesDrawn;
 extern DWORD dwFramesLate;
+// Port: calls of MainLoop since start-up, the clock of a key script's `+S` lines.
+extern std::uint64_t uLoopTurns;
 // A play frame is being drawn, from its backgrounds to its flip. The frame that
 // ends a stage is drawn after the task has gone back to the title menu; the
 // harness's frame shots still count it as a play frame.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/data_dir.h"
+#include "app/demo_playback.h"
+#include "app/demo_recorder.h"
 #include "app/globals.h"
 #include "app/options.h"
 #include "app/run_stats.h"
@@ -65,7 +67,19 @@ int main(int argc, char** argv) {
     plat::SetAudioOptions(start.audio);
     plat::SetKeyBindings(start.keys);
     if (command.iStage != 0) byStage = static_cast<BYTE>(command.iStage);
+    std::string demoError;
+    // A demo plays its own stage; a recording names the stage it starts.
+    if (!command.playDemoFile.empty() && !bStartDemoPlayback(command.playDemoFile, command.bForce, demoError)) {
+        std::fprintf(stderr, "tyvok: %s\n", demoError.c_str());
+        return 1;
+    }
+    if (!command.recordFile.empty() && !bStartDemoRecording(command.recordFile, demoError)) {
+        std::fprintf(stderr, "tyvok: %s\n", demoError.c_str());
+        return 1;
+    }
     const int status = WinMain();
+    // However the run ended (the menu, the window closed, a fatal report), the demo is complete.
+    EndDemoRecording();
 
     // What the player changed of the window is kept for the next run.
     const plat::WindowChoice choice = plat::GetWindowChoice();

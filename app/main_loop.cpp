@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include "app/demo_playback.h"
+#include "app/demo_recorder.h"
 #include "app/error.h"
 #include "app/globals.h"
 #include "app/stage.h"
@@ -8,6 +10,8 @@
 #include "platform/window.h"
 
 void MainLoop() {
+    ++uLoopTurns;
+    NoteDemoTurn();
     switch (wTask) {
     case TASK_INIT:
         InitTitle();
@@ -24,6 +28,11 @@ void MainLoop() {
         PlayStage();
         break;
     case TASK_QUIT:
+        // Port: the run played back quits; the game does not, it goes back to the title menu.
+        if (bDemoPlaybackActive()) {
+            EndDemoPlayback();
+            break;
+        }
         plat::PostMessage(pVelWin->hGetWnd(), plat::WM_CLOSE, 0, 0);
         break;
     default:

@@ -141,6 +141,32 @@ const std::vector<OptionEntry>& Entries() {
              s.options.statsFile = std::filesystem::absolute(value, ec).lexically_normal().string();
              return true;
          }},
+        {{"record", "FILE", "write the run to FILE as a demo"},
+         [](ParseState& s, const std::string& value, std::string& error) {
+             if (value.empty()) {
+                 error = "a file name";
+                 return false;
+             }
+             // Absolute now: the game changes into its data folder before it starts.
+             std::error_code ec;
+             s.options.recordFile = std::filesystem::absolute(value, ec).lexically_normal().string();
+             return true;
+         }},
+        {{"playdemo", "FILE", "play the demo in FILE back, then go on from the title menu"},
+         [](ParseState& s, const std::string& value, std::string& error) {
+             std::error_code ec;
+             if (value.empty() || !std::filesystem::is_regular_file(value, ec)) {
+                 error = "no such file";
+                 return false;
+             }
+             s.options.playDemoFile = std::filesystem::absolute(value, ec).lexically_normal().string();
+             return true;
+         }},
+        {{"force", nullptr, "play a demo recorded with other data files all the same"},
+         [](ParseState& s, const std::string&, std::string&) {
+             s.options.bForce = true;
+             return true;
+         }},
         {{"help", nullptr, "show this help and exit"}, nullptr},
         {{"version", nullptr, "show the version and exit"}, nullptr},
     };
@@ -213,6 +239,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (!pEntry->apply(state, value, reason))
             return Failed("bad value " + Quoted(value) + " for " + Quoted(written) + ": " + reason);
     }
+    if (!state.options.recordFile.empty() && !state.options.playDemoFile.empty())
+        return Failed("--record and --playdemo cannot be given together");
     ParsedCommandLine result;
     result.options = state.options;
     result.options.video.bWindowed = state.windowed.value_or(state.bScaleGiven);

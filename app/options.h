@@ -22,6 +22,11 @@ struct CommandLine {
     std::string configFile;  // --config, or empty: the usual place
     int iStage = 0;          // --stage, or 0: the first
     std::string statsFile;   // --stats, or empty: no figures written
+    // Port: demos. --record FILE writes the run; --playdemo FILE plays one
+    // back, refused when recorded with other data unless --force.
+    std::string recordFile;
+    std::string playDemoFile;
+    bool bForce = false;
 };
 
 enum class CommandAction { Run, Help, Version, Fail };

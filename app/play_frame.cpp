@@ -1,6 +1,7 @@
 #include "app/play_frame.h"
 
 #include "app/closing_lines.h"
+#include "app/demo_recorder.h"
 #include "app/frame_clock.h"
 #include "app/geometry.h"
 #include "app/globals.h"
@@ -60,7 +61,15 @@ void PlayFrame(int iStage) {
     sTick = static_cast<SHORT>(static_cast<WORD>(sTick) + 1);
     pVelList->ProcessObject();
     pVelList->ProcessScript();
-    if (bCheckFrameClock()) {
+    BOOL bDraw = bCheckFrameClock();
+    // Port: a run played back is late exactly where the recorded one was.
+    switch (plat::ImposedFrameVerdict(dwStageFrame)) {
+    case plat::FrameVerdict::Late: bDraw = FALSE; break;
+    case plat::FrameVerdict::OnTime: bDraw = TRUE; break;
+    case plat::FrameVerdict::Clock: break;
+    }
+    NoteDemoFrame(dwStageFrame, bDraw != FALSE);
+    if (bDraw) {
         bDrawingPlayFrame = TRUE;
         DrawPlayFrame(iStage, sTick);
         pVelDraw->Flip();

@@ -1,5 +1,7 @@
 #include "app/win_main.h"
 
+#include "app/demo_playback.h"
+#include "app/demo_recorder.h"
 #include "app/error.h"
 #include "app/geometry.h"
 #include "app/globals.h"
@@ -58,6 +60,7 @@ BOOL bStartUp() {
 }
 
 BOOL bLoopTurn(int& iExitCode, void (*pWait)()) {
+    CheckDemoPlayback();  // Port: a demo played back that has come to its end gives way to the player
     plat::MSG msg;
     if (plat::PeekMessage(&msg)) {
         if (!plat::GetMessage(&msg)) {
@@ -147,6 +150,7 @@ void OnKeyDown() {
 }
 
 void OnDestroy() {
+    NoteDemoEnd();
     if (pVelList != nullptr) NoteGameEnds(pVelList->cGetLife());  // Port: the figures of --stats
     if (pVelDraw != nullptr && pVelDraw->pGetDD() != nullptr) pVelDraw->pGetDD()->RestoreDisplayMode();
     // The title picture and a stage still loaded hold surfaces of the display:

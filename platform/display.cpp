@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/input_hooks.h"
 #include "platform/keyed_copy.h"
 #include "platform/testing/display_control.h"
 
@@ -345,6 +346,7 @@ DWORD DirectDraw::Release() {
 }
 
 void MarkAllSurfacesLost() {
+    input::TapLose();
     for (DirectDrawSurface* p = g_pLiveHead; p != nullptr; p = p->m_pNextLive) p->m_bLost = true;
 }
 

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <thread>
 
 #include "platform/backend/backend.h"
+#include "platform/input_hooks.h"
+#include "platform/input_record.h"
 #include "platform/testing/observer.h"
 
 namespace plat {
@@ -29,16 +32,37 @@ int g_iQuitCode = 0;
 
 bool bQueueHasMessage() { return !g_queue.empty() || g_bQuitPosted; }
 
+// Reads the backend's events, then what a script played back has due; true
+// when the script applied a line or has ended. While a script plays, the
+// backend is never waited on: the script's own lines come without events.
+bool bPump(bool bWait) {
+    backend::PumpEvents(bWait && !bPlaybackActive());
+    input::TapKeyState();
+    return input::bStep();
+}
+
+void Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
 }  // namespace
 
 namespace backend {
 
 void Enqueue(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (!g_window.bAlive) return;
+    input::TapMessage(uMsg, wParam);
+    if (!input::bPass(uMsg, wParam)) return;
     g_queue.push_back(MSG{&g_window, uMsg, wParam, lParam});
 }
 
 }  // namespace backend
+
+namespace detail {
+
+void QueueMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (g_window.bAlive) g_queue.push_back(MSG{&g_window, uMsg, wParam, lParam});
+}
+
+}  // namespace detail
 
 BOOL RegisterWindowClass(const char* pClassName, WNDPROC pProc) {
     if (pClassName == nullptr || pProc == nullptr) return FALSE;
@@ -86,7 +110,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PeekMessage(MSG* pMsg) {
-    if (!bQueueHasMessage()) backend::PumpEvents(false);
+    if (!bQueueHasMessage()) bPump(false);
     if (!g_queue.empty()) {
         if (pMsg != nullptr) *pMsg = g_queue.front();
         return TRUE;
@@ -99,7 +123,8 @@ BOOL PeekMessage(MSG* pMsg) {
 }
 
 BOOL GetMessage(MSG* pMsg) {
-    while (!bQueueHasMessage()) backend::PumpEvents(true);
+    while (!bQueueHasMessage())
+        if (!bPump(true) && bPlaybackActive()) Nap();
     MSG m;
     if (!g_queue.empty()) {
         m = g_queue.front();
@@ -121,7 +146,11 @@ LRESULT DispatchMessage(const MSG* pMsg) {
 }
 
 void WaitMessage() {
-    while (!bQueueHasMessage()) backend::PumpEvents(true);
+    while (!bQueueHasMessage()) {
+        // A script's next line may change what the loop does (a pause ends).
+        if (bPump(true) && bPlaybackActive()) return;
+        if (bPlaybackActive()) Nap();
+    }
 }
 
 BOOL WaitMessageTimeout(DWORD dwMilliseconds) {
@@ -140,7 +169,14 @@ void PostQuitMessage(int iExitCode) {
     g_iQuitCode = iExitCode;
 }
 
-SHORT GetAsyncKeyState(int iVirtKey) { return backend::KeyState(iVirtKey); }
+SHORT GetAsyncKeyState(int iVirtKey) {
+    return bPlaybackActive() ? input::KeyState(iVirtKey) : backend::KeyState(iVirtKey);
+}
+
+FrameVerdict ImposedFrameVerdict(DWORD dwStageFrame) {
+    if (input::bImposesVerdict()) return input::bLate(dwStageFrame) ? FrameVerdict::Late : FrameVerdict::OnTime;
+    return backend::ImposedVerdict(dwStageFrame);
+}
 
 void SetCursor(const void* pCursor) {
     if (pCursor == nullptr) backend::HideCursor();

@@ -70,6 +70,11 @@ DWORD timeGetTime();
 // has already): asleep most of the time, the last stretch finished precisely.
 void SleepUntil(DWORD dwTicks);
 
+// What a script played back says of a stage frame's clock check: late, on
+// time, or nothing, and then the frame clock decides by the time.
+enum class FrameVerdict { Clock, Late, OnTime };
+FrameVerdict ImposedFrameVerdict(DWORD dwStageFrame);
+
 // A box with an OK button; always also one line on stderr.
 inline constexpr UINT MB_OK = 0;
 int MessageBox(HWND hWnd, const char* pText, const char* pCaption, UINT uType);

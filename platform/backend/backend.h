@@ -29,6 +29,9 @@ bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight);
 void RestoreDisplayMode();
 void Present(const DirectDrawSurface& front);
 void HideCursor();
+// The verdict the backend's own script gives a stage frame's clock check
+// (FrameVerdict::Clock when it has none).
+FrameVerdict ImposedVerdict(DWORD dwStageFrame);
 
 // --- Sound effects: the device, and one voice per buffer -----------------
 

@@ -22,12 +22,16 @@ void ScriptedClock::SleepUntilMs(std::uint64_t wakeMs) {
     if (wakeMs * 1000 > m_us) m_us = wakeMs * 1000;
 }
 
-void ScriptedClock::ApplyDue(long long playFrame) {
-    for (std::size_t i : m_script.TakeDue(NowMs(), playFrame)) {
+void ScriptedClock::ApplyDue(long long playFrame, std::uint64_t turns) {
+    ScriptClock now;
+    now.ms = NowMs();
+    now.playFrame = playFrame;
+    now.turns = turns;
+    for (std::size_t i : m_script.TakeDue(now)) {
         const ScriptEvent& e = m_script.Event(i);
         switch (e.kind) {
         case ScriptEvent::Kind::Key:
-            SetKey(e.iVirtKey, e.bDown);
+            if (e.iVirtKey != 0) SetKey(e.iVirtKey, e.bDown);
             if (e.bDown) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(e.iVirtKey), 0);
             break;
         case ScriptEvent::Kind::Activate:
@@ -35,6 +39,12 @@ void ScriptedClock::ApplyDue(long long playFrame) {
             break;
         case ScriptEvent::Kind::Lose:
             MarkAllSurfacesLost();
+            break;
+        case ScriptEvent::Kind::Close:
+            // As the desktop closes the window.
+            backend::Enqueue(WM_CLOSE, 0, 0);
+            break;
+        case ScriptEvent::Kind::Late:
             break;
         }
     }

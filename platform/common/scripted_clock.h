@@ -39,10 +39,13 @@ public:
     // The time of the next event that comes by time, or `otherwise` when that is earlier.
     std::uint64_t NextTimedMs(std::uint64_t otherwise) const { return m_script.NextTimedMs(otherwise); }
 
-    // The events due now (playFrame: the stage frame, or -1 outside play), in
-    // the script's order: keys go into the key state, and a key going down, a
-    // switch away or back become messages; "lose" marks every surface lost.
-    void ApplyDue(long long playFrame);
+    // The events due now (playFrame: the stage frame, or -1 outside play;
+    // turns: the game loop's turns so far), in the script's order: keys go
+    // into the key state, and a key going down, a switch away or back, the
+    // window's close become messages; "lose" marks every surface lost.
+    void ApplyDue(long long playFrame, std::uint64_t turns = 0);
+    // A `late` line marks this stage frame.
+    bool bLate(long long frame) { return m_script.bLate(frame); }
 
     // The high bit while the key is held.
     SHORT KeyState(int iVirtKey) const;

@@ -50,7 +50,10 @@ void WatchServices() {
     control::SetObserver(std::move(observer));
 }
 
-void ApplyDueEvents() { g_headless.clock.ApplyDue(PlayFrame()); }
+void ApplyDueEvents() {
+    const Config& config = g_headless.config;
+    g_headless.clock.ApplyDue(PlayFrame(), config.loopTurns ? config.loopTurns() : 0);
+}
 
 void CheckEnd() {
     State& s = g_headless;
@@ -183,5 +186,9 @@ void Present(const DirectDrawSurface& front) {
 }
 
 void HideCursor() {}
+
+FrameVerdict ImposedVerdict(DWORD dwStageFrame) {
+    return g_headless.clock.bLate(dwStageFrame) ? FrameVerdict::Late : FrameVerdict::Clock;
+}
 
 }  // namespace plat::backend

@@ -379,5 +379,10 @@ void Present(const DirectDrawSurface& front) { sdl::ShowFrame(front); }
 
 void HideCursor() { SDL_ShowCursor(SDL_DISABLE); }
 
+FrameVerdict ImposedVerdict(DWORD dwStageFrame) {
+    (void)dwStageFrame;
+    return FrameVerdict::Clock;
+}
+
 }  // namespace backend
 }  // namespace plat

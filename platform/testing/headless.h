@@ -35,6 +35,8 @@ struct Config {
     // The stage frame counter in any task: when it has moved on (to anything
     // but 0, which is a stage's start), a play frame's update has run.
     std::function<std::uint64_t()> updateCount;
+    // Turns of the game's loop since start, for `+S` lines (none: 0).
+    std::function<std::uint64_t()> loopTurns;
     // Observers: the window is about to be destroyed; a turn of the message
     // loop has applied its due events; a frame is about to replace the one on
     // the screen; a frame has been shown.

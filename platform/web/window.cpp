@@ -149,5 +149,10 @@ void Present(const DirectDrawSurface& front) {
 
 void HideCursor() { tyvok_canvas_hide_cursor(); }
 
+FrameVerdict ImposedVerdict(DWORD dwStageFrame) {
+    (void)dwStageFrame;
+    return FrameVerdict::Clock;
+}
+
 }  // namespace backend
 }  // namespace plat

@@ -1,14 +1,18 @@
 // The key script's events come out once each, when due, and in the script's
-// order whenever several fall due at the same step.
+// order whenever several fall due at the same step; gates of turns hold
+// back the lines below them, a key-down ends a step, late lines mark frames.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/common/script_queue.h"
 
+#include <string>
+
 namespace {
 
-using plat::common::ScriptEvent;
+using plat::ScriptEvent;
+using plat::common::ScriptClock;
 using plat::common::ScriptQueue;
 using Due = std::vector<std::size_t>;
 
@@ -62,6 +66,73 @@ TEST(ScriptQueueTest, NextTimedEventIsTheEarliestNotYetTaken) {
     EXPECT_EQ(q.NextTimedMs(5000), 5000u);
     EXPECT_EQ(ScriptQueue().NextTimedMs(7), 7u);
     EXPECT_EQ(ScriptQueue().TakeDue(100, 100), Due{});
+}
+
+ScriptQueue Queue(const std::string& text) {
+    std::string error;
+    auto events = plat::ParseKeyScript(text, error);
+    EXPECT_TRUE(events) << error;
+    return ScriptQueue(events ? *events : std::vector<ScriptEvent>{});
+}
+
+// One step at `now`: the lines that came out, as written.
+std::vector<std::string> Step(ScriptQueue& q, const ScriptClock& now) {
+    std::vector<std::string> lines;
+    for (std::size_t i : q.TakeDue(now)) lines.push_back(plat::FormatScriptEvent(q.Event(i)));
+    return lines;
+}
+
+ScriptClock At(std::uint64_t turns, long long frame = -1, std::uint64_t ms = 0) {
+    ScriptClock c;
+    c.turns = turns;
+    c.playFrame = frame;
+    c.ms = ms;
+    return c;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(ScriptQueueTest, TurnsCountFromTheLineAboveAndHoldBackTheLinesBelow) {
+    ScriptQueue q = Queue("+2 DOWN up\n+3 UP up\n@1 LEFT up\n100 RIGHT up\n");
+    EXPECT_EQ(q.NextTimedMs(5000), 5000u) << "the timed line waits behind the gates";
+    EXPECT_EQ(Step(q, At(10)), Lines{}) << "the first gate counts from the first step";
+    EXPECT_EQ(Step(q, At(11)), Lines{});
+    EXPECT_EQ(Step(q, At(12)), Lines{"+2 DOWN up"});
+    EXPECT_EQ(Step(q, At(14, 5, 1000)), Lines{}) << "frame and time have come, the +3 line has not";
+    EXPECT_EQ(Step(q, At(15, 5, 1000)), (Lines{"+3 UP up", "@1 LEFT up", "100 RIGHT up"}));
+    EXPECT_TRUE(q.bFinished());
+}
+
+TEST(ScriptQueueTest, AKeyDownEndsTheStep) {
+    ScriptQueue q = Queue("@5 F1 down\n@5 F1 up\n@5 F1 down\n@5 F1 up\n@5 activate 0\n@5 activate 1\n");
+    EXPECT_EQ(Step(q, At(0, 4)), Lines{"@5 F1 down"});
+    EXPECT_EQ(Step(q, At(0, 4)), (Lines{"@5 F1 up", "@5 F1 down"}));
+    EXPECT_EQ(Step(q, At(0, 4)), (Lines{"@5 F1 up", "@5 activate 0", "@5 activate 1"}));
+}
+
+TEST(ScriptQueueTest, AGateThatIsAKeyDownEndsTheStepToo) {
+    ScriptQueue q = Queue("+0 RETURN down\n+0 RETURN up\n");
+    EXPECT_EQ(Step(q, At(3)), Lines{"+0 RETURN down"});
+    EXPECT_EQ(Step(q, At(3)), Lines{"+0 RETURN up"});
+}
+
+TEST(ScriptQueueTest, LateMarksHoldForTheirFramesOfTheirPlay) {
+    ScriptQueue q = Queue("@10 late 3\n@20 late\n+5 RETURN up\n@2 late\n");
+    EXPECT_FALSE(q.bLate(9));
+    EXPECT_EQ(Step(q, At(100, 9)), Lines{}) << "late lines mark frames, they do not come out";
+    const bool expected[] = {false, true, true, true, false};
+    for (int f = 9; f <= 13; ++f) EXPECT_EQ(q.bLate(f), expected[f - 9]) << f;
+    Step(q, At(110, 19));
+    EXPECT_TRUE(q.bLate(20));
+    EXPECT_FALSE(q.bLate(21));
+    // The next play: its own mark, none of the last one's.
+    EXPECT_EQ(Step(q, At(115, -1)), Lines{"+5 RETURN up"});
+    Step(q, At(116, 0));
+    Step(q, At(117, 1));
+    EXPECT_TRUE(q.bLate(2));
+    EXPECT_FALSE(q.bLate(10));
+    EXPECT_FALSE(q.bLate(20));
+    EXPECT_TRUE(q.bFinished());
 }
 
 }  // namespace

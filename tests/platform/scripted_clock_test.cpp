@@ -81,9 +81,9 @@ TEST(KeyScriptTest, ABadLineIsNamed) {
     } cases[] = {
         {"300 RETURN down\nx RETURN down\n", "line 2: bad time"},
         {"@ LEFT up\n", "line 1: bad time"},
-        {"10 SPACE down\n", "line 1: expected KEY down|up, activate 0|1 or lose"},
-        {"10 LEFT held\n", "line 1: expected KEY down|up, activate 0|1 or lose"},
-        {"10 activate 2\n", "line 1: expected KEY down|up, activate 0|1 or lose"},
+        {"10 SPACE down\n", "line 1: expected KEY down|up, activate 0|1, lose, close or late [K]"},
+        {"10 LEFT held\n", "line 1: expected KEY down|up, activate 0|1, lose, close or late [K]"},
+        {"10 activate 2\n", "line 1: expected KEY down|up, activate 0|1, lose, close or late [K]"},
     };
     for (const auto& c : cases) {
         std::string error;

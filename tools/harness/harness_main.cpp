@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
         return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
     };
     config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
+    config.loopTurns = [] { return uLoopTurns; };
     Shots shots(options->shots);
     config.onWindowDestroying = TakeSnapshot;
     config.onTurn = [&shots] { shots.TakeTimed(VirtualMs()); };

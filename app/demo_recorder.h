@@ -1,0 +1,21 @@
+// Port: --record writes the run as a demo: the header, then every input
+// event as a key-script line, stamped `@N` during play (before stage frame
+// N's update) and `+S` elsewhere (S turns of the loop after the line above),
+// and every late frame as `@N late K`. Each line goes to the file at once.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// Opens the file and writes the header; false, with a reason, when it cannot.
+bool bStartDemoRecording(const std::string& file, std::string& error);
+bool bDemoRecording();
+// MainLoop calls it before every step.
+void NoteDemoTurn();
+// The play frame calls it after the frame clock's check.
+void NoteDemoFrame(DWORD dwFrame, bool bDrawn);
+// The run's end: writes the closing comment with its score, stage frame and
+// spare craft (once), and closes the file.
+void NoteDemoEnd();
+void EndDemoRecording();

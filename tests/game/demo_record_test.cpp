@@ -1,0 +1,93 @@
+// A run recorded with --record's recorder replays on the harness to the same
+// end. The recorded run is made slow (every play frame's update costs 14 ms,
+// so that some frames are late), is paused, switched away and back with its
+// display lost, plays twice and quits from the menu; its replay runs at full
+// speed and must be late on exactly the recorded frames and nowhere else.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/demo_recorder.h"
+#include "platform/key_script.h"
+#include "tests/app/app_fixture.h"
+#include "tests/game/harness.h"
+
+namespace {
+
+constexpr const char* kRun =
+    "300 RETURN down\n400 RETURN up\n"
+    "@10 CONTROL down\n@40 LEFT down\n@120 LEFT up\n@120 RIGHT down\n@250 RIGHT up\n"
+    // A pause of a while: F1, then another key to re-arm the latch, then F1.
+    "@300 F1 down\n@300 F1 up\n20000 LEFT down\n20050 LEFT up\n20100 F1 down\n20150 F1 up\n"
+    "@500 activate 0\n@500 lose\n@500 activate 1\n"
+    "@700 ESCAPE down\n@700 ESCAPE up\n"
+    // The second play, left with Esc, then the menu's Esc quits.
+    "40000 RETURN down\n40100 RETURN up\n42000 CONTROL up\n43000 LEFT down\n"
+    "50000 ESCAPE down\n50100 ESCAPE up\n52000 SUBTRACT down\n60000 ESCAPE down\n";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "# end: score S, stage_frame F, lives L" -> the value after `name`.
+std::string EndFact(const std::string& demo, const std::string& name) {
+    const std::size_t end = demo.find("# end:");
+    if (end == std::string::npos) return "<no end line>";
+    const std::size_t at = demo.find(name + " ", end);
+    if (at == std::string::npos) return "<missing>";
+    const std::size_t from = at + name.size() + 1;
+    return demo.substr(from, demo.find_first_of(",\n", from) - from);
+}
+
+class DemoRecordTest : public AppTest {};
+
+TEST_F(DemoRecordTest, ASlowRunWithPausesSwitchesAndTwoPlaysReplaysToTheSameEnd) {
+    TempDir dir;
+    const std::string demoFile = dir.path() + "/run.demo";
+    plat::headless::Config config;
+    std::string error;
+    const auto events = plat::ParseKeyScript(kRun, error);
+    ASSERT_TRUE(events) << error;
+    config.events = *events;
+    config.workMs = 14;
+    config.playFrame = [] { return wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1LL; };
+    config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
+    config.loopTurns = [] { return uLoopTurns; };
+    plat::headless::Configure(config);
+    ASSERT_EQ(::chdir(TYVOK_DATA_DIR), 0);
+    const DWORD dwLateBefore = dwFramesLate;
+    const DWORD dwDrawnBefore = dwFramesDrawn;
+    ASSERT_TRUE(bStartDemoRecording(demoFile, error)) << error;
+    EXPECT_EQ(WinMain(), 0);
+    EndDemoRecording();
+    const DWORD dwLate = dwFramesLate - dwLateBefore;
+    const DWORD dwDrawn = dwFramesDrawn - dwDrawnBefore;
+    ASSERT_EQ(plat::headless::EndReason(), plat::headless::End::Quit);
+    ASSERT_GT(dwLate, 2u) << "the slow run has late frames";
+
+    const std::string demo = ReadText(demoFile);
+    EXPECT_NE(demo.find("# data STAGE1.SCR crc32 "), std::string::npos) << demo.substr(0, 400);
+    EXPECT_NE(demo.find(" late"), std::string::npos);
+    EXPECT_NE(demo.find("activate 0\n"), std::string::npos);
+    EXPECT_NE(demo.find("lose\n"), std::string::npos);
+    EXPECT_NE(demo.find("\n+"), std::string::npos) << "the title menu's lines count turns";
+    EXPECT_EQ(demo.find("\n20000 "), std::string::npos) << "no line keeps the run's milliseconds";
+
+    const HarnessRun replay = RunHarness(demo, {});
+    ASSERT_EQ(replay.status, 0) << replay.stdoutText;
+    EXPECT_EQ(Field(replay.summary, "ended"), "quit");
+    EXPECT_EQ(Field(replay.summary, "messages"), "[]");
+    EXPECT_EQ(Field(replay.summary, "score"), EndFact(demo, "score"));
+    EXPECT_EQ(Field(replay.summary, "stage_frame"), EndFact(demo, "stage_frame"));
+    EXPECT_EQ(Field(replay.summary, "lives"), EndFact(demo, "lives"));
+    EXPECT_EQ(Field(replay.summary, "frames_late"), std::to_string(dwLate));
+    EXPECT_EQ(Field(replay.summary, "frames_drawn"), std::to_string(dwDrawn));
+    EXPECT_NE(EndFact(demo, "score"), "0");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#!/bin/sh
+set -u
+game="$1"
+harness="$2"
+data="$3"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"; [ -n "${away:-}" ] && kill "$away" 2>/dev/null' EXIT
+export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
+cd "$data" || exit 1
+
+# The --stats report when the game has one, else the demo's own end line.
+if "$game" --help | grep -q -- '--stats'; then stats=yes; else stats=no; fi
+
+# field FILE NAME: a number from a JSON report or from "# end: name N, ..."
+field() {
+    if [ "${1##*.}" = json ]; then
+        tr ',{}' '\n\n\n' < "$1" | sed -n "s/^ *\"$2\": *\(-\?[0-9]*\).*/\1/p" | head -n 1
+    else
+        sed -n "s/^# end:.*$2 \(-\?[0-9]*\).*/\1/p" "$1" | head -n 1
+    fi
+}
+
+start_game() {
+    "$game" --window "$@" &
+    pid=$!
+    wid=""
+    for _ in $(seq 1 100); do
+        wid=$(xdotool search --name '^WinTyvoK$' 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    [ -n "$wid" ] || { echo "no window named WinTyvoK appeared"; kill "$pid"; exit 1; }
+    sleep 1
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+}
+
+wait_game() {
+    for _ in $(seq 1 "$1"); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
+        sleep 0.2
+    done
+    echo "the game did not end"
+    kill "$pid"
+    exit 1
+}
+
+sweep() {  # KEY SECONDS
+    xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"
+}
+
+# --- the real run ---
+if [ "$stats" = yes ]; then start_game --record "$dir/run.demo" --stats "$dir/real.json"
+else start_game --record "$dir/run.demo"; fi
+xdotool key Down; sleep 0.3; xdotool key Up; sleep 0.3; xdotool key Return
+sleep 1
+sweep F12 0.2                                                  # invincible for the first part
+xdotool keydown ctrl
+for _ in 1 2 3; do sweep Left 2; sweep Right 4; sweep Left 2; sweep Up 1; sweep Down 1; done
+xdotool key F1; sleep 2; xdotool key Left; xdotool key F1      # pause, re-arm the latch, resume
+for _ in 1 2; do sweep Right 3; sweep Left 3; done
+xmessage -geometry 120x40+0+0 away 2>/dev/null &                           # switch to another window and back
+away=$!
+sleep 1
+awid=$(xdotool search --class xmessage 2>/dev/null | tail -n 1)
+[ -n "$awid" ] && xdotool windowfocus "$awid"
+sleep 2
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+kill "$away"; away=""
+sweep F11 0.2                                                  # and mortal for the last
+for _ in 1 2 3; do sweep Left 2; sweep Right 2; done
+xdotool keyup ctrl
+xdotool key Left; sleep 0.2; xdotool key Escape                # leave the stage
+sleep 3
+xdotool key Down; sleep 0.3; xdotool key Up; sleep 0.3         # a key between the two Escs re-arms the latch
+xdotool key Escape                                             # quit from the title menu
+wait_game 100
+status=$?
+[ "$status" -eq 0 ] || { echo "the recorded run ended with status $status"; exit 1; }
+real="$dir/run.demo"
+[ "$stats" = yes ] && real="$dir/real.json"
+grep -c '' "$dir/run.demo" | sed 's/^/demo lines: /'
+grep -E ' (late|activate|lose)' "$dir/run.demo" | head -n 20
+
+fail=0
+compare() {  # WHAT REPORT
+    for f in score stage_frame lives; do
+        a=$(field "$real" "$f"); b=$(field "$2" "$f")
+        echo "$1 $f: run $a, $1 $b"
+        if [ -z "$a" ] || [ "$a" != "$b" ]; then fail=1; fi
+    done
+}
+
+# --- the harness's replay ---
+"$harness" --data "$data" --keys "$dir/run.demo" > "$dir/replay.out" || { echo "the replay failed"; exit 1; }
+tail -n 1 "$dir/replay.out" > "$dir/replay.json"
+compare replay "$dir/replay.json"
+
+# --- the demo played back in the window ---
+frames=$(field "$real" stage_frame)
+if [ "$stats" = yes ]; then start_game --playdemo "$dir/run.demo" --stats "$dir/play.json"
+else start_game --playdemo "$dir/run.demo"; fi
+sleep $(( frames * 15 / 1000 + 8 ))
+xdotool key Escape                                             # the demo is over: quit from the menu
+wait_game 100
+status=$?
+[ "$status" -eq 0 ] || { echo "the played-back run ended with status $status"; exit 1; }
+if [ "$stats" = yes ]; then
+    a=$(field "$real" score); b=$(field "$dir/play.json" score)
+    echo "playdemo score: run $a, playdemo $b"
+    [ -n "$a" ] && [ "$a" = "$b" ] || fail=1
+else
+    echo "playdemo: no --stats in this build; its score is not compared"
+fi
+exit $fail
