@@ -64,7 +64,12 @@ void PlayFrame(int iStage) {
     BOOL bDraw = bCheckFrameClock();
     // Port: a run played back is late exactly where the recorded one was.
     switch (plat::ImposedFrameVerdict(dwStageFrame)) {
-    case plat::FrameVerdict::Late: bDraw = FALSE; break;
+    case plat::FrameVerdict::Late:
+        // On time by the clock, it first spends the rest of its period, as
+        // the recorded frame did: the clock then runs on as it did there.
+        if (bDraw) WaitFrameClock();
+        bDraw = FALSE;
+        break;
     case plat::FrameVerdict::OnTime: bDraw = TRUE; break;
     case plat::FrameVerdict::Clock: break;
     }
