@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "util/file.h"
+
 namespace {
 
 std::array<std::uint32_t, 256> MakeCrcTable() {
@@ -37,16 +39,14 @@ const std::vector<const char*>& DemoDataFiles() {
 
 std::optional<std::uint32_t> FileCrc32(const std::string& file) {
     static const std::array<std::uint32_t, 256> table = MakeCrcTable();
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (f == nullptr) return std::nullopt;
+    util::File f(file.c_str(), "rb");
+    if (!f) return std::nullopt;
     std::uint32_t crc = 0xFFFFFFFFu;
     unsigned char buf[65536];
     std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while ((n = f.Read(buf, sizeof buf)) > 0)
         for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ buf[i]) & 0xFF] ^ (crc >> 8);
-    const bool bError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bError) return std::nullopt;
+    if (std::ferror(f.get()) != 0) return std::nullopt;
     return crc ^ 0xFFFFFFFFu;
 }
 

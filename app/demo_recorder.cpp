@@ -3,19 +3,23 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "app/demo_header.h"
 #include "app/globals.h"
 #include "objects/vel_list.h"
 #include "platform/input_record.h"
 #include "platform/key_script.h"
+#include "util/file.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 struct Recorder {
-    std::FILE* pFile = nullptr;
+    util::File file;
+    std::string name;
+    bool bWriteFailed = false;
     // Turns of the loop, where a run of title-menu polls with no line
     // between counts once: repeating a poll that saw the same keys changes
     // nothing, and the demo stays short.
@@ -32,12 +36,15 @@ struct Recorder {
 
 Recorder g;
 
-void WriteLine(const std::string& line) {
-    if (g.pFile == nullptr) return;
-    std::fputs(line.c_str(), g.pFile);
-    std::fputc('\n', g.pFile);
-    std::fflush(g.pFile);
+void Write(const std::string& text) {
+    if (!g.file) return;
+    const bool bOk = std::fputs(text.c_str(), g.file.get()) >= 0 && std::fflush(g.file.get()) == 0;
+    // Said once: the run goes on without the rest of its demo.
+    if (!bOk && !g.bWriteFailed) std::fprintf(stderr, "tyvok: cannot write the demo %s\n", g.name.c_str());
+    g.bWriteFailed = g.bWriteFailed || !bOk;
 }
+
+void WriteLine(const std::string& line) { Write(line + "\n"); }
 
 void FlushLate() {
     if (g.lateCount == 0) return;
@@ -79,28 +86,28 @@ std::string UtcNow() {
 
 bool bStartDemoRecording(const std::string& file, std::string& error) {
     g = Recorder{};
-    g.pFile = std::fopen(file.c_str(), "w");
-    if (g.pFile == nullptr) {
+    g.file = util::File(file.c_str(), "w");
+    if (!g.file) {
         error = "cannot write " + file;
         return false;
     }
-    std::fputs(DemoHeader(byStage, UtcNow()).c_str(), g.pFile);
-    std::fflush(g.pFile);
+    g.name = file;
+    Write(DemoHeader(byStage, UtcNow()));
     plat::SetInputTap(Tap);
     return true;
 }
 
-bool bDemoRecording() { return g.pFile != nullptr; }
+bool bDemoRecording() { return static_cast<bool>(g.file); }
 
 void NoteDemoTurn() {
-    if (g.pFile == nullptr) return;
+    if (!g.file) return;
     const bool bPoll = wTask == TASK_MENU && wMenuTask == MENU_SELECT;
     if (!(bPoll && g.bLastTurnPolled)) ++g.turns;
     g.bLastTurnPolled = bPoll;
 }
 
 void NoteDemoFrame(DWORD dwFrame, bool bDrawn) {
-    if (g.pFile == nullptr) return;
+    if (!g.file) return;
     if (bDrawn) {
         FlushLate();
         return;
@@ -119,7 +126,7 @@ void NoteDemoFrame(DWORD dwFrame, bool bDrawn) {
 }
 
 void NoteDemoEnd() {
-    if (g.pFile == nullptr || g.bEndWritten) return;
+    if (!g.file || g.bEndWritten) return;
     FlushLate();
     g.bEndWritten = true;
     std::string line = "# end: score " + std::to_string(dwScore) + ", stage_frame " + std::to_string(dwStageFrame);
@@ -128,9 +135,8 @@ void NoteDemoEnd() {
 }
 
 void EndDemoRecording() {
-    if (g.pFile == nullptr) return;
+    if (!g.file) return;
     NoteDemoEnd();
     plat::SetInputTap(nullptr);
-    std::fclose(g.pFile);
-    g.pFile = nullptr;
+    if (!g.file.bClose() && !g.bWriteFailed) std::fprintf(stderr, "tyvok: cannot write the demo %s\n", g.name.c_str());
 }
