@@ -8,16 +8,9 @@ trap 'rm -rf "$dir"; [ -n "${away:-}" ] && kill "$away" 2>/dev/null' EXIT
 export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
 cd "$data" || exit 1
 
-# The --stats report when the game has one, else the demo's own end line.
-if "$game" --help | grep -q -- '--stats'; then stats=yes; else stats=no; fi
-
-# field FILE NAME: a number from a JSON report or from "# end: name N, ..."
+# field FILE NAME: a number of a JSON report (--stats, the harness's summary)
 field() {
-    if [ "${1##*.}" = json ]; then
-        tr ',{}' '\n\n\n' < "$1" | sed -n "s/^ *\"$2\": *\(-\?[0-9]*\).*/\1/p" | head -n 1
-    else
-        sed -n "s/^# end:.*$2 \(-\?[0-9]*\).*/\1/p" "$1" | head -n 1
-    fi
+    tr ',{}' '\n\n\n' < "$1" | sed -n "s/^ *\"$2\": *\(-\?[0-9]*\).*/\1/p" | head -n 1
 }
 
 start_game() {
@@ -49,8 +42,7 @@ sweep() {  # KEY SECONDS
 }
 
 # --- the real run ---
-if [ "$stats" = yes ]; then start_game --record "$dir/run.demo" --stats "$dir/real.json"
-else start_game --record "$dir/run.demo"; fi
+start_game --record "$dir/run.demo" --stats "$dir/real.json"
 xdotool key Down; sleep 0.3; xdotool key Up; sleep 0.3; xdotool key Return
 sleep 1
 sweep F12 0.2                                                  # invincible for the first part
@@ -76,8 +68,7 @@ xdotool key Escape                                             # quit from the t
 wait_game 100
 status=$?
 [ "$status" -eq 0 ] || { echo "the recorded run ended with status $status"; exit 1; }
-real="$dir/run.demo"
-[ "$stats" = yes ] && real="$dir/real.json"
+real="$dir/real.json"
 grep -c '' "$dir/run.demo" | sed 's/^/demo lines: /'
 grep -E ' (late|activate|lose)' "$dir/run.demo" | head -n 20
 
@@ -97,18 +88,13 @@ compare replay "$dir/replay.json"
 
 # --- the demo played back in the window ---
 frames=$(field "$real" stage_frame)
-if [ "$stats" = yes ]; then start_game --playdemo "$dir/run.demo" --stats "$dir/play.json"
-else start_game --playdemo "$dir/run.demo"; fi
+start_game --playdemo "$dir/run.demo" --stats "$dir/play.json"
 sleep $(( frames * 15 / 1000 + 8 ))
 xdotool key Escape                                             # the demo is over: quit from the menu
 wait_game 100
 status=$?
 [ "$status" -eq 0 ] || { echo "the played-back run ended with status $status"; exit 1; }
-if [ "$stats" = yes ]; then
-    a=$(field "$real" score); b=$(field "$dir/play.json" score)
-    echo "playdemo score: run $a, playdemo $b"
-    [ -n "$a" ] && [ "$a" = "$b" ] || fail=1
-else
-    echo "playdemo: no --stats in this build; its score is not compared"
-fi
+compare playdemo "$dir/play.json"
+echo "run: $(cat "$real")"
+echo "playdemo: $(cat "$dir/play.json")"
 exit $fail
