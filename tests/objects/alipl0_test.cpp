@@ -13,16 +13,7 @@
 
 namespace {
 
-class CAlipl0Probe : public CAlipl0 {
-public:
-    using CAlipl0::CAlipl0;
-    int iX() const { return m_iX; }
-    int iY() const { return m_iY; }
-    SHORT sVX() const { return m_sVX; }
-    SHORT sVY() const { return m_sVY; }
-    int iEnergy() const { return m_iEnergy; }
-    BYTE byLive() const { return m_bLive; }
-};
+using CAlipl0Probe = objtest::Probe<CAlipl0>;
 
 // The seed whose next draw is 0: the state it leads to is 0.
 std::uint32_t SeedBeforeZero() {

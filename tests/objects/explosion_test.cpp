@@ -10,14 +10,7 @@ namespace {
 
 using objtest::Pixel;
 
-// Exposes the state a test checks.
-class CExplosionProbe : public CExplosion {
-public:
-    using CExplosion::CExplosion;
-    int iX() const { return m_iX; }
-    int iY() const { return m_iY; }
-    BYTE byLive() const { return m_bLive; }
-};
+using CExplosionProbe = objtest::Probe<CExplosion>;
 
 class ExplosionTest : public ObjectsTest {
 protected:

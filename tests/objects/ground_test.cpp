@@ -9,14 +9,7 @@
 
 namespace {
 
-class CGroundProbe : public CGround {
-public:
-    using CGround::CGround;
-    int iX() const { return m_iX; }
-    int iY() const { return m_iY; }
-    int iEnergy() const { return m_iEnergy; }
-    BYTE byLive() const { return m_bLive; }
-};
+using CGroundProbe = objtest::Probe<CGround>;
 
 class GroundTest : public ObjectsTest {
 protected:

@@ -48,6 +48,20 @@ inline std::vector<std::string>& Log() {
     return log;
 }
 
+// Any object kind with the fields a test checks exposed: Probe<CStone>(...)
+// is a CStone made with CStone's own constructors.
+template <typename T>
+class Probe : public T {
+public:
+    using T::T;
+    int iX() const { return this->m_iX; }
+    int iY() const { return this->m_iY; }
+    SHORT sVX() const { return this->m_sVX; }
+    SHORT sVY() const { return this->m_sVY; }
+    int iEnergy() const { return this->m_iEnergy; }
+    BYTE byLive() const { return this->m_bLive; }
+};
+
 // A kind that draws from a set it is given and can be told to die or to
 // spawn a follower at the tail during its Process.
 class CProbe : public CVelObj {

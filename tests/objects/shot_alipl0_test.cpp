@@ -8,16 +8,7 @@
 
 namespace {
 
-class CShotProbe : public CShotAlipl0 {
-public:
-    using CShotAlipl0::CShotAlipl0;
-    int iX() const { return m_iX; }
-    int iY() const { return m_iY; }
-    SHORT sVX() const { return m_sVX; }
-    SHORT sVY() const { return m_sVY; }
-    int iEnergy() const { return m_iEnergy; }
-    BYTE byLive() const { return m_bLive; }
-};
+using CShotProbe = objtest::Probe<CShotAlipl0>;
 
 class ShotAlipl0Test : public ObjectsTest {
 protected:

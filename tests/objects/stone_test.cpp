@@ -8,14 +8,7 @@
 
 namespace {
 
-class CStoneProbe : public CStone {
-public:
-    using CStone::CStone;
-    int iX() const { return m_iX; }
-    int iY() const { return m_iY; }
-    int iEnergy() const { return m_iEnergy; }
-    BYTE byLive() const { return m_bLive; }
-};
+using CStoneProbe = objtest::Probe<CStone>;
 
 class StoneTest : public ObjectsTest {
 protected:
