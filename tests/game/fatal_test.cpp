@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/frame.h"
 #include "tests/game/harness.h"
 
 namespace {
@@ -32,9 +33,8 @@ TEST_P(MissingFontTest, EndsBeforeTheFirstFrameWithTheFontsReport) {
     EXPECT_EQ(Field(run.summary, "task"), "0") << "the task machine never ran";
     EXPECT_EQ(Field(run.summary, "music"), "[]");
     // Nothing was ever shown: the shot gets the empty, black screen.
-    const std::vector<unsigned char> screen = ReadFile(shot);
-    ASSERT_EQ(screen.size(), 640u * 480u);
-    EXPECT_TRUE(std::all_of(screen.begin(), screen.end(), [](unsigned char c) { return c == 0; }))
+    const Frame screen = LoadFrame(shot);
+    EXPECT_TRUE(std::all_of(screen.px.begin(), screen.px.end(), [](unsigned char c) { return c == 0; }))
         << "no title drawn";
 }
 

@@ -5,39 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/frame.h"
 #include "tests/game/harness.h"
 
 namespace {
 
-constexpr int kW = 640;
-constexpr int kH = 480;
+constexpr int kW = kFrameWidth;
+constexpr int kH = kFrameHeight;
 
 // Start is chosen at 300 ms; the stage's frames follow.
 const std::string kStart = "300 RETURN down\n400 RETURN up\n";
 
-struct Frame {
-    std::vector<unsigned char> px;
-    unsigned char at(int x, int y) const { return px[static_cast<std::size_t>(y) * kW + x]; }
-    bool bHas(int x0, int y0, int x1, int y1, unsigned char c) const {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (at(x, y) == c) return true;
-        return false;
-    }
-    bool bSame(const Frame& o, int x0, int y0, int x1, int y1) const {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (at(x, y) != o.at(x, y)) return false;
-        return true;
-    }
-};
-
-Frame Load(const std::string& path) {
-    Frame f{ReadFile(path)};
-    EXPECT_EQ(f.px.size(), static_cast<std::size_t>(kW * kH)) << path;
-    f.px.resize(kW * kH);
-    return f;
-}
 
 TEST(PlayTest, FiringAndSteeringShowsTheWholeFrame) {
     TempDir out;
@@ -53,8 +31,8 @@ TEST(PlayTest, FiringAndSteeringShowsTheWholeFrame) {
     EXPECT_GE(std::stol(Field(run.summary, "score")), frame);
     EXPECT_GE(std::stol(Field(run.summary, "objects")), 3) << "the craft and its shots";
 
-    const Frame a = Load(out.path() + "/150.idx");
-    const Frame b = Load(out.path() + "/300.idx");
+    const Frame a = LoadFrame(out.path() + "/150.idx");
+    const Frame b = LoadFrame(out.path() + "/300.idx");
     for (int row = 3; row <= 12; ++row)
         EXPECT_TRUE(b.bHas(0, row, 400, row + 1, static_cast<unsigned char>(15 - row))) << "status row " << row;
     EXPECT_TRUE(b.bHas(555, 26, 555 + 64, 42, 104)) << "score";
@@ -103,17 +81,17 @@ TEST(PlayTest, TheFrameThatEndsTheStageIsShotAsAPlayFrame) {
                                                    "--shot-frame", range + ":" + out.path() + "/%d.idx", "--shot-frame",
                                                    std::to_string(end) + ":" + out.path() + "/end.idx"});
         EXPECT_EQ(Field(run.summary, "messages"), "[]") << c.name;
-        const Frame title = Load(out.path() + "/title.idx");
-        const Frame early = Load(out.path() + "/" + std::to_string(end - 2) + ".idx");
-        const Frame last = Load(out.path() + "/end.idx");
-        EXPECT_TRUE(last.bSame(Load(out.path() + "/" + std::to_string(end) + ".idx"), 0, 0, kW, kH)) << c.name;
+        const Frame title = LoadFrame(out.path() + "/title.idx");
+        const Frame early = LoadFrame(out.path() + "/" + std::to_string(end - 2) + ".idx");
+        const Frame last = LoadFrame(out.path() + "/end.idx");
+        EXPECT_TRUE(last.bSame(LoadFrame(out.path() + "/" + std::to_string(end) + ".idx"), 0, 0, kW, kH)) << c.name;
         for (long f = end - 2; f <= end; ++f) {
-            const Frame frame = Load(out.path() + "/" + std::to_string(f) + ".idx");
+            const Frame frame = LoadFrame(out.path() + "/" + std::to_string(f) + ".idx");
             EXPECT_TRUE(frame.bSame(early, 500, 110, kW, kH)) << c.name << " frame " << f << ": the side panel";
             EXPECT_FALSE(frame.bSame(title, 0, 16, 500, kH)) << c.name << " frame " << f << ": not the title";
             EXPECT_FALSE(frame.bHas(0, 16, 500, kH, 0)) << c.name << " frame " << f << ": the backgrounds fill it";
         }
-        EXPECT_TRUE(Load(out.path() + "/" + std::to_string(end + 1) + ".idx").bSame(title, 0, 0, kW, kH))
+        EXPECT_TRUE(LoadFrame(out.path() + "/" + std::to_string(end + 1) + ".idx").bSame(title, 0, 0, kW, kH))
             << c.name << ": after the end, the title";
     }
 }
@@ -125,7 +103,7 @@ TEST(PlayTest, SwitchingAwayWithEverySurfaceLostRefillsThemExactly) {
         const HarnessRun r = RunHarness(keys, {"--until-ms", "3000", "--shot-frame",
                                                "120:" + out.path() + "/" + name + ".idx"});
         EXPECT_EQ(Field(r.summary, "messages"), "[]") << name;
-        return Load(out.path() + "/" + name + ".idx");
+        return LoadFrame(out.path() + "/" + name + ".idx");
     };
     const Frame kept = run("kept", false);
     const Frame lost = run("lost", true);
@@ -139,7 +117,7 @@ TEST(PlayTest, StageTwoPlaysItsTileMap) {
                                                  "200:" + out.path() + "/200.idx"});
     EXPECT_EQ(Field(run.summary, "messages"), "[]");
     EXPECT_GT(std::stol(Field(run.summary, "stage_frame")), 200);
-    const Frame f = Load(out.path() + "/200.idx");
+    const Frame f = LoadFrame(out.path() + "/200.idx");
     EXPECT_FALSE(f.bHas(0, 16, 500, kH, 0));
 }
 
@@ -149,21 +127,6 @@ TEST(PlayTest, LateFramesAreUpdatedButNotDrawn) {
     EXPECT_GT(std::stol(Field(run.summary, "frames_late")), 50);
     EXPECT_GT(std::stol(Field(run.summary, "stage_frame")), 50);
     EXPECT_GT(std::stol(Field(run.summary, "score")), 50) << "the craft is updated";
-}
-
-}  // namespace
-
-namespace {
-
-TEST(PlayTest, TheTitleIsRefilledWhenItWasLostOnTheMenu) {
-    TempDir out;
-    const std::string keys = "200 activate 0\n200 lose\n250 activate 1\n";
-    const HarnessRun run = RunHarness(keys, {"--until-ms", "400", "--shot-ms", "150:" + out.path() + "/before.idx",
-                                             "--shot-ms", "390:" + out.path() + "/after.idx"});
-    EXPECT_EQ(Field(run.summary, "messages"), "[]");
-    const Frame before = Load(out.path() + "/before.idx");
-    const Frame after = Load(out.path() + "/after.idx");
-    EXPECT_TRUE(before.bSame(after, 0, 0, kW, kH));
 }
 
 }  // namespace

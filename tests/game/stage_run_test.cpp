@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/frame.h"
 #include "tests/game/harness.h"
 
 namespace {
 
-constexpr int kW = 640;
-constexpr int kH = 480;
 constexpr unsigned char kTextColour = 104;
 
 // Start chosen on the title menu, fire held from frame 20, then left and
@@ -42,30 +41,22 @@ long Effect(const std::string& summary, const std::string& name) {
     return at == std::string::npos ? 0 : std::stol(effects.substr(at + key.size()));
 }
 
-struct Frame {
-    std::vector<unsigned char> px;
-    // Columns holding the text colour in rows [y0, y1) of the play field; -1 when none.
-    int LastTextColumn(int y0, int y1) const {
-        int last = -1;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < 500; ++x)
-                if (px[static_cast<std::size_t>(y) * kW + x] == kTextColour && x > last) last = x;
-        return last;
-    }
-    bool bTextStartsAtLeft(int y0, int y1) const {
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < 16; ++x)
-                if (px[static_cast<std::size_t>(y) * kW + x] == kTextColour) return true;
-        return false;
-    }
-};
-
-Frame Load(const std::string& path) {
-    Frame f{ReadFile(path)};
-    EXPECT_EQ(f.px.size(), static_cast<std::size_t>(kW * kH)) << path;
-    f.px.resize(kW * kH);
-    return f;
+// Columns holding the text colour in rows [y0, y1) of the play field; -1 when none.
+int LastTextColumn(const Frame& f, int y0, int y1) {
+    int last = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < 500; ++x)
+            if (f.at(x, y) == kTextColour && x > last) last = x;
+    return last;
 }
+
+bool bTextStartsAtLeft(const Frame& f, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (f.at(x, y) == kTextColour) return true;
+    return false;
+}
+
 
 TEST(StageRunTest, AnInvincibleSweepingCraftPlaysTheWholeStageToFrame3800) {
     TempDir out;
@@ -87,16 +78,16 @@ TEST(StageRunTest, AnInvincibleSweepingCraftPlaysTheWholeStageToFrame3800) {
 
     // Before 2500 no closing line; around 2600 both credit lines; at 3800 the
     // thanks alone ("감사합니다.": five syllables and a full stop, under 90 pixels).
-    const Frame early = Load(out.path() + "/2400.idx");
-    EXPECT_EQ(early.LastTextColumn(60, 96), -1);
-    const Frame credits = Load(out.path() + "/2600.idx");
-    EXPECT_TRUE(credits.bTextStartsAtLeft(60, 76));
-    EXPECT_TRUE(credits.bTextStartsAtLeft(80, 96));
-    const Frame last = Load(out.path() + "/3800.idx");
-    EXPECT_TRUE(last.bTextStartsAtLeft(60, 76));
-    EXPECT_LT(last.LastTextColumn(60, 76), 90);
-    EXPECT_EQ(last.LastTextColumn(80, 96), -1);
-    EXPECT_EQ(last.LastTextColumn(96, kH), -1) << "the text colour is the lines' own";
+    const Frame early = LoadFrame(out.path() + "/2400.idx");
+    EXPECT_EQ(LastTextColumn(early, 60, 96), -1);
+    const Frame credits = LoadFrame(out.path() + "/2600.idx");
+    EXPECT_TRUE(bTextStartsAtLeft(credits, 60, 76));
+    EXPECT_TRUE(bTextStartsAtLeft(credits, 80, 96));
+    const Frame last = LoadFrame(out.path() + "/3800.idx");
+    EXPECT_TRUE(bTextStartsAtLeft(last, 60, 76));
+    EXPECT_LT(LastTextColumn(last, 60, 76), 90);
+    EXPECT_EQ(LastTextColumn(last, 80, 96), -1);
+    EXPECT_EQ(LastTextColumn(last, 96, kFrameHeight), -1) << "the text colour is the lines' own";
 }
 
 TEST(StageRunTest, TheFirstWavesSpareAFiringSweeperAndTheStageThenWearsItDown) {

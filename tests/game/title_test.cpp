@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/frame.h"
 #include "tests/game/harness.h"
 
 namespace {
 
-constexpr int kW = 640;
-constexpr int kH = 480;
-using Frame = std::vector<unsigned char>;
+constexpr int kW = kFrameWidth;
+constexpr int kH = kFrameHeight;
+using Indices = std::vector<unsigned char>;
 using Points = std::set<std::pair<int, int>>;
 
 const char kStart[] = "\xBD\xC3  \xC0\xDB";       // 시  작
@@ -45,9 +46,9 @@ Points Ink(const std::string& text, int x, int y) {
 }
 
 // The title picture as its file holds it (picture 0, 640 x 480).
-Frame TitlePicture() {
+Indices TitlePicture() {
     const auto f = ReadFile(Data("TYVOK0.RPC"));
-    Frame pic(kW * kH, 0);
+    Indices pic(kW * kH, 0);
     std::size_t at = 8;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW && at < f.size();) {
@@ -59,7 +60,7 @@ Frame TitlePicture() {
     return pic;
 }
 
-int Count(const Frame& f, int x0, int y0, int w, int h, unsigned char colour) {
+int Count(const Indices& f, int x0, int y0, int w, int h, unsigned char colour) {
     int n = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) n += f[y * kW + x] == colour;
@@ -67,9 +68,9 @@ int Count(const Frame& f, int x0, int y0, int w, int h, unsigned char colour) {
 }
 
 // Every pixel: the highlight's ink in 137, the labels' in 15, the picture elsewhere.
-void ExpectMenu(const Frame& frame, bool bStartHighlighted) {
+void ExpectMenu(const Indices& frame, bool bStartHighlighted) {
     ASSERT_EQ(frame.size(), static_cast<std::size_t>(kW * kH));
-    static const Frame pic = TitlePicture();
+    static const Indices pic = TitlePicture();
     const Points high = bStartHighlighted ? Ink(kStart, 289, 399) : Ink(kExit, 289, 419);
     Points labels = Ink(kStart, 290, 400);
     labels.merge(Ink(kExit, 290, 420));
@@ -84,7 +85,7 @@ void ExpectMenu(const Frame& frame, bool bStartHighlighted) {
 }
 
 // Only the loading line, in 137, on black.
-void ExpectLoadingLine(const Frame& frame) {
+void ExpectLoadingLine(const Indices& frame) {
     ASSERT_EQ(frame.size(), static_cast<std::size_t>(kW * kH));
     const Points ink = Ink("Loading Stage 01...", 248, 224);
     ASSERT_GT(ink.size(), 100u);
@@ -114,7 +115,7 @@ TEST(TitleTest, PictureHasTheScreensSizeAndLeavesTheMenuColoursToTheMenu) {
     EXPECT_EQ(f[4] | f[5] << 8, kW);
     EXPECT_EQ(f[6] | f[7] << 8, kH);
     EXPECT_EQ(static_cast<std::size_t>(f[0] | f[1] << 8 | f[2] << 16 | f[3] << 24), f.size() - 4);
-    const Frame pic = TitlePicture();
+    const Indices pic = TitlePicture();
     EXPECT_EQ(Count(pic, 0, 0, kW, kH, 137), 0);
     EXPECT_EQ(Count(pic, 280, 390, 70, 50, 15), 0);
     std::set<unsigned char> colours(pic.begin(), pic.end());
@@ -129,20 +130,20 @@ TEST(TitleTest, UpAndDownMoveTheHighlight) {
     ASSERT_EQ(run.status, 0) << run.stdoutText;
     EXPECT_EQ(Field(run.summary, "messages"), "[]");
 
-    const Frame first = ReadFile(a);
+    const Indices first = LoadFrame(a).px;
     ASSERT_EQ(first.size(), static_cast<std::size_t>(kW * kH));
     EXPECT_GT(Count(first, 289, 399, 48, 16, 137), 0);
     EXPECT_EQ(Count(first, 289, 419, 49, 17, 137), 0);
     EXPECT_GT(Count(first, 290, 420, 48, 16, 15), 0);
     ExpectMenu(first, true);
 
-    const Frame second = ReadFile(b);
+    const Indices second = LoadFrame(b).px;
     ASSERT_EQ(second.size(), static_cast<std::size_t>(kW * kH));
     EXPECT_GT(Count(second, 289, 419, 48, 16, 137), 0);
     EXPECT_EQ(Count(second, 289, 399, 49, 17, 137), 0);
     ExpectMenu(second, false);
 
-    ExpectMenu(ReadFile(c), true);
+    ExpectMenu(LoadFrame(c).px, true);
 }
 
 TEST(TitleTest, ChoosingExitShowsTheLoadingLineAsTheWindowCloses) {
@@ -152,7 +153,7 @@ TEST(TitleTest, ChoosingExitShowsTheLoadingLineAsTheWindowCloses) {
     ASSERT_EQ(run.status, 0) << run.stdoutText;
     EXPECT_EQ(Field(run.summary, "ended"), "quit");
     EXPECT_EQ(Field(run.summary, "messages"), "[]");
-    ExpectLoadingLine(ReadFile(last));
+    ExpectLoadingLine(LoadFrame(last).px);
 }
 
 TEST(TitleTest, StartingWithoutTheStagePictureLeavesTheLoadingLine) {
@@ -165,7 +166,18 @@ TEST(TitleTest, StartingWithoutTheStagePictureLeavesTheLoadingLine) {
     if (Field(run.summary, "messages").find("TYVOK1B1.RPC") == std::string::npos)
         GTEST_SKIP() << "the stage load does not read its pictures yet";
     EXPECT_EQ(Field(run.summary, "ended"), "quit");
-    ExpectLoadingLine(ReadFile(last));
+    ExpectLoadingLine(LoadFrame(last).px);
+}
+
+TEST(TitleTest, TheTitleIsRefilledWhenItWasLostOnTheMenu) {
+    TempDir out;
+    const std::string keys = "200 activate 0\n200 lose\n250 activate 1\n";
+    const HarnessRun run = RunHarness(keys, {"--until-ms", "400", "--shot-ms", "150:" + out.path() + "/before.idx",
+                                             "--shot-ms", "390:" + out.path() + "/after.idx"});
+    EXPECT_EQ(Field(run.summary, "messages"), "[]");
+    const Frame before = LoadFrame(out.path() + "/before.idx");
+    const Frame after = LoadFrame(out.path() + "/after.idx");
+    EXPECT_TRUE(before.bSame(after, 0, 0, kW, kH));
 }
 
 }  // namespace
