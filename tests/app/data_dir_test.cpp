@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/data_dir.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -19,10 +20,7 @@ namespace {
 class DataDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("tyvok-data-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
+        m_root = m_dir.path();
         // A tree like an install, a home and two system data folders.
         for (const char* d : {"cwd", "prefix/bin/data", "prefix/share/tyvok", "home/.local/share/tyvok", "xdghome/tyvok",
                               "sys1/tyvok", "sys2/tyvok", "explicit"})
@@ -31,9 +29,7 @@ protected:
         m_xdgHome = (m_root / "xdghome").string();
         m_xdgDirs = (m_root / "sys1").string() + ":" + (m_root / "sys2/").string();
     }
-    void TearDown() override { fs::remove_all(m_root); }
-
-    void Mark(const char* dir) { std::ofstream(m_root / dir / kDataMarker) << "pal"; }
+    void Mark(const char* dir) { WriteText((m_root / dir / kDataMarker).string(), "pal"); }
 
     DataLookup Lookup() const {
         DataLookup l;
@@ -48,6 +44,7 @@ protected:
 
     fs::path P(const char* rel) const { return (m_root / rel).lexically_normal(); }
 
+    TempDir m_dir;
     fs::path m_root;
     std::string m_home, m_xdgHome, m_xdgDirs;
 };

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/options.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -191,9 +192,9 @@ TEST(OptionsTest, TheStatsFileBecomesAnAbsolutePath) {
 
 TEST(OptionsTest, TheSoundfontBecomesAnAbsolutePath) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tyvok-options-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "gm.sf2") << "RIFF";
+    const TempDir temp;
+    const fs::path dir = temp.path();
+    temp.TextFile("gm.sf2", "RIFF");
     const fs::path before = fs::current_path();
     fs::current_path(dir);
     const ParsedCommandLine p = ParseCommandLine({"--soundfont", "gm.sf2"});
@@ -205,7 +206,6 @@ TEST(OptionsTest, TheSoundfontBecomesAnAbsolutePath) {
     EXPECT_TRUE(q.options.audio.bNoMusic);
     // A folder is no soundfont.
     EXPECT_EQ(ParseCommandLine({"--soundfont", dir.string()}).action, CommandAction::Fail);
-    fs::remove_all(dir);
 }
 
 }  // namespace

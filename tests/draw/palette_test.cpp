@@ -4,25 +4,15 @@
 #include <vector>
 
 #include "tests/app/app_fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
 class PaletteTest : public AppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        m_path = std::filesystem::temp_directory_path() / ("palette_test_" + std::to_string(::getpid()) + ".pal");
-    }
-    void TearDown() override {
-        std::filesystem::remove(m_path);
-        AppTest::TearDown();
-    }
-    void Write(const std::vector<BYTE>& bytes) {
-        std::FILE* f = std::fopen(m_path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    std::filesystem::path m_path;
+    void Write(const std::vector<BYTE>& bytes) { m_path = m_dir.File("test.pal", bytes); }
+    TempDir m_dir;
+    std::string m_path = m_dir.path() + "/test.pal";
 };
 
 TEST_F(PaletteTest, BytesBecomeEntriesInOrderUnscaled) {
@@ -51,7 +41,7 @@ TEST_F(PaletteTest, AShortFileLeavesTheMissingEntriesBlackAndIsNamedOnStderr) {
     EXPECT_EQ(e[3].peGreen, 0);
     EXPECT_EQ(e[255].peBlue, 0);
     EXPECT_TRUE(plat::headless::Reports().empty()) << "no box: a short palette is no error";
-    EXPECT_EQ(err, "tyvok: " + m_path.string() + " holds 10 of the palette's 768 bytes; the colours it lacks are black\n");
+    EXPECT_EQ(err, "tyvok: " + m_path + " holds 10 of the palette's 768 bytes; the colours it lacks are black\n");
 }
 
 TEST_F(PaletteTest, AFileThatCannotBeReadIsReportedAndLeavesTheEntries) {
@@ -62,7 +52,7 @@ TEST_F(PaletteTest, AFileThatCannotBeReadIsReportedAndLeavesTheEntries) {
     EXPECT_FALSE(pVelDraw->bLoadPalette(m_path.c_str()));
     ASSERT_EQ(plat::headless::Reports().size(), 1u);
     EXPECT_EQ(plat::headless::Reports()[0].caption, "Can't Read Palette !!");
-    EXPECT_EQ(plat::headless::Reports()[0].text, m_path.string());
+    EXPECT_EQ(plat::headless::Reports()[0].text, m_path);
     EXPECT_EQ(pVelDraw->pGetPalEntry()[7].peRed, before.peRed);
     plat::MSG m;
     EXPECT_FALSE(plat::PeekMessage(&m));  // not fatal by itself

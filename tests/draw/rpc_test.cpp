@@ -10,6 +10,7 @@
 
 #include "platform/testing/display_control.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -37,24 +38,12 @@ class RpcTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        char tmpl[] = "/tmp/tyvok_rpc_XXXXXX";
-        m_dir = mkdtemp(tmpl);
         pVelWin = new CVelWin();
         pVelDraw = new CVelDraw(640, 480, 8);
         ASSERT_TRUE(bOpenDisplay());
         byRPCCount = 1;
     }
-    void TearDown() override {
-        AppTest::TearDown();
-        std::filesystem::remove_all(m_dir);
-    }
-
-    std::string File(const Bytes& bytes) {
-        const std::string path = m_dir + "/pic" + std::to_string(m_files++) + ".RPC";
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
+    std::string File(const Bytes& bytes) { return m_dir.File("pic" + std::to_string(m_files++) + ".RPC", bytes); }
 
     // The surface's pixels row by row, stepping by its pitch.
     static Bytes Pixels(LPDIRECTDRAWSURFACE p) {
@@ -76,7 +65,7 @@ protected:
         EXPECT_TRUE(DrainMessages()) << "a fatal report asks to quit";
     }
 
-    std::string m_dir;
+    TempDir m_dir;
     int m_files = 0;
 };
 
@@ -135,7 +124,7 @@ TEST_F(RpcTest, APictureNumberNotBelowTheCountIsRefused) {
 }
 
 TEST_F(RpcTest, AMissingFileIsReportedByName) {
-    const std::string file = m_dir + "/TYVOK9.RPC";
+    const std::string file = m_dir.path() + "/TYVOK9.RPC";
     EXPECT_EQ(pVelDraw->pLoadRPC(file.c_str(), 0), nullptr);
     ExpectReport(file, "File Open Error !!");
 }

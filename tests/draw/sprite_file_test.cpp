@@ -12,6 +12,7 @@
 #include "draw/sprite.h"
 #include "platform/testing/display_control.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -54,24 +55,9 @@ protected:
         plat::headless::Reports().clear();
         m_iBaseSurfaces = plat::control::LiveSurfaces();
     }
-    void TearDown() override {
-        for (const std::string& f : m_Files) std::remove(f.c_str());
-        AppTest::TearDown();
-    }
-
     std::string File(const std::vector<BYTE>& bytes) {
-        const std::string name = (std::filesystem::temp_directory_path() /
-                                  ("tyvok_sprite_" + std::to_string(::getpid()) + "_" +
-                                   std::to_string(m_Files.size()) + ".spr"))
-                                     .string();
-        std::FILE* f = std::fopen(name.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        if (f != nullptr) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
-        m_Files.push_back(name);
-        return name;
+        m_Files.push_back(m_dir.File("sprite" + std::to_string(m_Files.size()) + ".spr", bytes));
+        return m_Files.back();
     }
 
     static std::vector<BYTE> Row(const SSpriteDX& s, int y, int n) {
@@ -93,6 +79,7 @@ protected:
     }
 
     int m_iBaseSurfaces = 0;
+    TempDir m_dir;
     std::vector<std::string> m_Files;
 };
 

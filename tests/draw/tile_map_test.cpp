@@ -45,13 +45,7 @@ protected:
         pTile = nullptr;
         AppTest::TearDown();
     }
-    std::string Write(const std::string& name, const std::vector<BYTE>& bytes) {
-        const std::string path = m_dir.path() + "/" + name;
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        return path;
-    }
+    std::string Write(const std::string& name, const std::vector<BYTE>& bytes) { return m_dir.File(name, bytes); }
     void Load(WORD mapW, WORD mapH, WORD count = 7) {
         pTile = pVelDraw->pLoadTile(Write("t.til", TileFile(32, 32, count)).c_str());
         pMap = pVelDraw->pLoadMap(Write("m.map", MapFile(mapW, mapH, count)).c_str());

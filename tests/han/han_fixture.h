@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/app/app_fixture.h"
+#include "tests/support/files.h"
 
 namespace hantest {
 
@@ -93,8 +94,6 @@ class HanTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        char tmpl[] = "/tmp/tyvok_han_XXXXXX";
-        m_dir = mkdtemp(tmpl);
         WriteFile("ks.fnt", KSFont());
         WriteFile("eng.fnt", EngFont());
         WriteFile("jamo.fnt", JamoFont());
@@ -111,15 +110,11 @@ protected:
             pVelWin = nullptr;
         }
         AppTest::TearDown();
-        std::filesystem::remove_all(m_dir);
     }
 
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string Path(const std::string& name) const { return m_dir.path() + "/" + name; }
 
-    void WriteFile(const std::string& name, const std::vector<BYTE>& bytes) const {
-        std::ofstream(Path(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void WriteFile(const std::string& name, const std::vector<BYTE>& bytes) const { m_dir.File(name, bytes); }
 
     CVelHan& KS() {
         m_pHan = std::make_unique<CVelHan>(Path("ks.fnt").c_str(), Path("eng.fnt").c_str(), TRUE);
@@ -146,7 +141,7 @@ protected:
         han.PutText(buf.data(), static_cast<WORD>(x), static_cast<WORD>(y), buf.pitch, text, buf.width, buf.height);
     }
 
-    std::string m_dir;
+    TempDir m_dir;
     std::unique_ptr<CVelHan> m_pHan;
 };
 

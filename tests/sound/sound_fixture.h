@@ -17,6 +17,7 @@
 #include "platform/testing/display_control.h"
 #include "platform/testing/headless.h"
 #include "platform/window.h"
+#include "tests/support/files.h"
 
 namespace soundtest {
 
@@ -53,18 +54,16 @@ inline Piece B32(std::uint32_t v) {
                 static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)});
 }
 
-inline std::filesystem::path ScratchDir() {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tyvok_sound_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+// One scratch folder for the process, emptied after every test.
+inline const TempDir& Scratch() {
+    static const TempDir dir;
     return dir;
 }
-
-inline std::string WriteScratch(const std::string& name, const Bytes& bytes) {
-    const std::filesystem::path path = ScratchDir() / name;
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path.string();
+inline std::filesystem::path ScratchDir() { return Scratch().path(); }
+inline std::string WriteScratch(const std::string& name, const Bytes& bytes) { return Scratch().File(name, bytes); }
+inline void EmptyScratch() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(ScratchDir(), ec)) std::filesystem::remove_all(e.path(), ec);
 }
 
 // Open file descriptors of this process, to see that a load closed its file.
@@ -90,8 +89,7 @@ protected:
         TakeQuit();
         delete pVelWin;
         pVelWin = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(ScratchDir(), ec);
+        EmptyScratch();
     }
 
     // Whether a report asked the program to quit (and forgets that it did).

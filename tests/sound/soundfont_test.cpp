@@ -11,11 +11,11 @@ using plat::common::ChooseSoundFont;
 class SoundFontTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(root); }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override { EmptyScratch(); }
     std::string Make(const std::string& name) {
         const fs::path p = root / name;
         fs::create_directories(p.parent_path());
-        std::ofstream(p) << "sfbk";
+        WriteText(p.string(), "sfbk");
         return p.string();
     }
     std::string At(const std::string& name) const { return (root / name).string(); }

@@ -12,6 +12,9 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return m_path; }
+    // Writes a file of that name in the folder; its path.
+    std::string File(const std::string& name, const std::vector<unsigned char>& bytes) const;
+    std::string TextFile(const std::string& name, const std::string& text) const;
 
 private:
     std::string m_path;
@@ -19,3 +22,4 @@ private:
 
 std::vector<unsigned char> ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
+void WriteText(const std::string& path, const std::string& text);
