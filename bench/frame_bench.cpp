@@ -30,6 +30,7 @@
 #include "platform/testing/display_control.h"
 #include "platform/testing/headless.h"
 #include "sound/vel_sound.h"
+#include "tests/support/fresh_start.h"
 
 namespace {
 
@@ -63,13 +64,7 @@ void StopGame() {
 
 bool bStartStage(int iStage) {
     StopGame();
-    plat::headless::Configure({});
-    plat::control::ResetDisplay();
-    bActive = FALSE;
-    bPause = FALSE;
-    bKeyPressed = FALSE;
-    bFirstActivate = TRUE;
-    wMenuTask = MENU_SHOW;
+    StartAfresh();
     if (!bStartUp()) return false;
     Drain();
     InitTitle();

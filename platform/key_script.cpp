@@ -1,20 +1,14 @@
 #include "platform/key_script.h"
 
-#include <charconv>
 #include <sstream>
 
 #include "platform/common/keys.h"
+#include "util/parse.h"
 
 namespace plat {
 namespace {
 
-template <typename T>
-bool bParseNumber(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
+using util::bParseNumber;
 
 // OTHER stands for every key the game does not read: its key-down message
 // still reaches the window's key handler.

@@ -16,22 +16,11 @@
 #include "platform/testing/headless.h"
 #include "sound/vel_music.h"
 #include "sound/vel_sound.h"
+#include "tests/support/fresh_start.h"
 
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        plat::headless::Configure({});
-        plat::control::ResetDisplay();
-        bActive = FALSE;
-        bPause = FALSE;
-        bKeyPressed = FALSE;
-        bFirstActivate = TRUE;
-        bFatalReport = FALSE;
-        wTask = TASK_INIT;
-        wMenuTask = MENU_SHOW;
-        byMenu = 0;
-        bMenuKeyPressed = FALSE;
-    }
+    void SetUp() override { StartAfresh(); }
 
     void TearDown() override {
         if (pVelWin != nullptr && pVelWin->hGetWnd() != nullptr) plat::DestroyWindow(pVelWin->hGetWnd());

@@ -1,11 +1,11 @@
 #include "tools/harness/harness_options.h"
 
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/common/key_script.h"
+#include "util/parse.h"
 
 namespace harness {
 
@@ -14,13 +14,7 @@ using plat::headless::ScriptEvent;
 
 namespace {
 
-template <typename T>
-bool bParseNumber(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
+using util::bParseNumber;
 
 // "MS:FILE" or "N:FILE" / "A-B:FILE".
 bool bParseShot(const std::string& value, bool bFrame, Shot& shot) {
