@@ -1,7 +1,5 @@
 #include "platform/common/screenshot.h"
 
-#include <png.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <system_error>
 #include <vector>
+
+#include "platform/common/png_file.h"
+#include "util/file.h"
 
 namespace plat::common {
 namespace {
@@ -41,10 +41,6 @@ std::string PicturesFromUserDirs(const std::string& text, const char* pHome) {
     return "";
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 std::string ScreenshotFolder(const char* pXdgPicturesDir, const char* pHome, const std::string& userDirs) {
@@ -71,39 +67,28 @@ bool bWritePng(const std::string& path, const std::uint32_t* pArgb, int iWidth, 
         return false;
     }
     // "x": a file that appeared meanwhile is never overwritten.
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wbx"));
+    util::File f(path.c_str(), "wbx");
     if (!f) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(static_cast<std::size_t>(iWidth) * 3);
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        f.reset();
+    const bool bWritten = bWritePngRows(f.get(), iWidth, iHeight, false, [&](int y, unsigned char* row) {
+        const std::uint32_t* src = pArgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(iWidth);
+        for (int x = 0; x < iWidth; ++x) {
+            row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(src[x] >> 16);
+            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(src[x] >> 8);
+            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(src[x]);
+        }
+    });
+    if (!bWritten) {
+        f.Close();
         std::remove(path.c_str());
         error = "cannot write " + path;
         return false;
     }
-    png_init_io(png, f.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(iWidth), static_cast<png_uint_32>(iHeight), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < iHeight; ++y) {
-        const std::uint32_t* src = pArgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(iWidth);
-        for (int x = 0; x < iWidth; ++x) {
-            row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(src[x] >> 16);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(src[x]);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     if (std::fflush(f.get()) != 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
-        f.reset();
+        f.Close();
         std::remove(path.c_str());
         return false;
     }

@@ -3,8 +3,6 @@
 // hicolor sizes: enlarged by a whole multiple with nearest-neighbour, then
 // area-averaged down to the size, so the pixel art stays crisp. They are no
 // game data: they go beside the data folder, into icons/tyvok-<size>.png.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/png_file.h"
 #include "tools/mkdata/generator.h"
 #include "util/file.h"
 
@@ -110,19 +109,8 @@ Image Resample(const Image& src, int srcSize, int size) {
 bool bWritePng(const std::filesystem::path& path, const Image& img, int size) {
     util::File f(path.c_str(), "wb");
     if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-        return false;
-    }
-    png_init_io(png, f.get());
-    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(size) * 4);
-    auto byte = [](double v) { return static_cast<png_byte>(std::lround(std::clamp(v, 0.0, 255.0))); };
-    for (int y = 0; y < size; ++y) {
+    auto byte = [](double v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0))); };
+    const bool bWritten = plat::common::bWritePngRows(f.get(), size, size, true, [&](int y, unsigned char* row) {
         for (int x = 0; x < size; ++x) {
             const Rgba& p = img[y * size + x];
             const double a = p.a > 0 ? p.a : 1;  // back from premultiplied
@@ -131,11 +119,8 @@ bool bWritePng(const std::filesystem::path& path, const Image& img, int size) {
             row[x * 4 + 2] = byte(p.b / a);
             row[x * 4 + 3] = byte(p.a * 255);
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return f.bClose();
+    });
+    return bWritten && f.bClose();
 }
 
 bool bMakeIcons(const Context& ctx) {
