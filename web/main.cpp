@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
     };
     replay.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
+    replay.loopTurns = [] { return uLoopTurns; };
     plat::SetReplayOptions(replay);
     plat::SetAudioOptions(audio);
     if (chdir(kDataDir) != 0) {

@@ -25,6 +25,8 @@ struct ReplayOptions {
     // frame updates so far (what the work is charged to).
     std::function<long long()> playFrame;
     std::function<std::uint64_t()> updateCount;
+    // The game loop's turns so far, for the script's `+S` lines (a demo's).
+    std::function<std::uint64_t()> loopTurns;
 };
 
 void SetReplayOptions(const ReplayOptions& options);

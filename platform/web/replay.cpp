@@ -42,6 +42,11 @@ long long PlayFrame() {
     return playFrame ? playFrame() : -1;
 }
 
+std::uint64_t LoopTurns() {
+    const auto& loopTurns = GetReplayOptions().loopTurns;
+    return loopTurns ? loopTurns() : 0;
+}
+
 void LetBrowserRun() {
     if (emscripten_get_now() - g_replay.lastYieldMs < kBusyYieldMs) return;
     emscripten_sleep(0);
@@ -85,10 +90,14 @@ bool bStartReplay() {
 
 bool bReplaying() { return g_replay.bOn; }
 
+FrameVerdict ReplayVerdict(DWORD dwStageFrame) {
+    return g_replay.clock.bLate(dwStageFrame) ? FrameVerdict::Late : FrameVerdict::Clock;
+}
+
 void ReplayTurn(bool bWait) {
     Replay& r = g_replay;
     r.clock.Step();
-    r.clock.ApplyDue(PlayFrame());
+    r.clock.ApplyDue(PlayFrame(), LoopTurns());
     HoldByTime();
     if (bWait) {
         // Nothing came: the program sleeps until the next event that comes by time.
@@ -99,7 +108,7 @@ void ReplayTurn(bool bWait) {
             for (;;) emscripten_sleep(kRestLookMs);
         }
         r.clock.SleepUntilMs(wake);
-        r.clock.ApplyDue(PlayFrame());
+        r.clock.ApplyDue(PlayFrame(), LoopTurns());
         HoldByTime();
     }
     LetBrowserRun();

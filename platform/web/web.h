@@ -6,6 +6,7 @@
 
 #include "platform/display.h"
 #include "platform/types.h"
+#include "platform/window.h"
 
 extern "C" {
 int tyvok_canvas_open(int iWidth, int iHeight);
@@ -53,6 +54,8 @@ void ReleaseGamepads();
 // The replay (platform/options/replay_options.h): false when its script is bad.
 bool bStartReplay();
 bool bReplaying();
+// A `late` line of the script marks this stage frame (FrameVerdict::Clock otherwise).
+FrameVerdict ReplayVerdict(DWORD dwStageFrame);
 void ReplayTurn(bool bWait);
 void ReplayIdle();  // a wait of the game: no virtual time, the browser's turn now and then
 DWORD ReplayTicks();

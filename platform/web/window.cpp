@@ -150,8 +150,7 @@ void Present(const DirectDrawSurface& front) {
 void HideCursor() { tyvok_canvas_hide_cursor(); }
 
 FrameVerdict ImposedVerdict(DWORD dwStageFrame) {
-    (void)dwStageFrame;
-    return FrameVerdict::Clock;
+    return web::bReplaying() ? web::ReplayVerdict(dwStageFrame) : FrameVerdict::Clock;
 }
 
 }  // namespace backend
