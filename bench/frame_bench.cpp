@@ -7,10 +7,13 @@
 // (both backgrounds, the side panel, every object's sprite, the status texts)
 // and converted to 32-bit colours as the SDL present does. The floor moves
 // the same bytes with memcpy, blit by blit, and converts 640 x 480 indices
-// through a table with a plain loop.
+// through a table with a plain loop. BM_FrameOverFloor times the two in turn
+// and gives their ratio; the others time the parts.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -125,41 +128,117 @@ std::vector<std::uint32_t>& Colours() {
     return pixels;
 }
 
-void BM_Frame(benchmark::State& state) {
+// One frame as the game makes and shows it: composed on the back buffer,
+// converted as the SDL present converts it.
+class Frame {
+public:
+    explicit Frame(int iStage)
+        : m_iStage(iStage), m_tick(iStage == 2 ? sScrollTick2 : sScrollTick1), m_pBack(pVelDraw->pGetDDSB()),
+          m_pPalette(pVelDraw->pGetDDSP()->pPalette()) {}
+    void Compose() {
+        DrawPlayFrame(m_iStage, m_tick);
+        m_tick = static_cast<SHORT>(static_cast<WORD>(m_tick) + 1);
+    }
+    void Convert() {
+        m_converter.Convert(m_pBack->pPixels(), m_pBack->lPitch(), m_pPalette, kWidth, kHeight, Colours().data(),
+                            kWidth);
+    }
+
+private:
+    int m_iStage;
+    SHORT m_tick;
+    LPDIRECTDRAWSURFACE m_pBack;
+    const plat::DirectDrawPalette* m_pPalette;
+    plat::common::FrameConverter m_converter;
+};
+
+// The floor: every blit's rows moved by memcpy between buffers laid out like
+// its surfaces, then a plain table conversion of a whole screen.
+class Floor {
+public:
+    explicit Floor(const std::vector<plat::control::BlitRecord>& blits) : m_blits(blits) {
+        std::size_t srcBytes = 1, dstBytes = 1;
+        for (const auto& b : blits) {
+            if (b.lWidth <= 0 || b.lHeight <= 0) continue;
+            srcBytes = std::max(srcBytes, b.srcOffset + static_cast<std::size_t>(b.lHeight - 1) * b.lSrcPitch + b.lWidth);
+            dstBytes = std::max(dstBytes, b.dstOffset + static_cast<std::size_t>(b.lHeight - 1) * b.lDstPitch + b.lWidth);
+            m_moved += static_cast<std::size_t>(b.lWidth) * b.lHeight;
+        }
+        m_src.assign(srcBytes, 7);
+        m_dst.assign(dstBytes, 0);
+        m_screen.assign(static_cast<std::size_t>(kWidth) * kHeight, 3);
+        for (int i = 0; i < 256; ++i) m_table[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010101);
+    }
+    void Run() {
+        for (const auto& b : m_blits)
+            for (LONG r = 0; r < b.lHeight; ++r)
+                std::memcpy(m_dst.data() + b.dstOffset + static_cast<std::size_t>(r) * b.lDstPitch,
+                            m_src.data() + b.srcOffset + static_cast<std::size_t>(r) * b.lSrcPitch,
+                            static_cast<std::size_t>(b.lWidth));
+        std::uint32_t* out = Colours().data();
+        for (std::size_t i = 0; i < m_screen.size(); ++i) out[i] = m_table[m_screen[i]];
+        benchmark::DoNotOptimize(m_dst.data());
+        benchmark::DoNotOptimize(out);
+    }
+    std::size_t Moved() const { return m_moved; }
+
+private:
+    const std::vector<plat::control::BlitRecord>& m_blits;
+    std::vector<BYTE> m_src, m_dst, m_screen;
+    std::uint32_t m_table[256];
+    std::size_t m_moved = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// The frame and its floor in turn at every iteration, so that a machine whose
+// speed drifts moves both alike: the counters give each one's time and the
+// ratio of the two.
+void BM_FrameOverFloor(benchmark::State& state) {
     const int iStage = static_cast<int>(state.range(0));
     if (!bReach(iStage)) {
         state.SkipWithError("the stage did not start");
         return;
     }
-    plat::common::FrameConverter converter;
-    LPDIRECTDRAWSURFACE pBack = pVelDraw->pGetDDSB();
-    const plat::DirectDrawPalette* pPalette = pVelDraw->pGetDDSP()->pPalette();
-    SHORT tick = iStage == 2 ? sScrollTick2 : sScrollTick1;
+    Frame frame(iStage);
+    Floor floor(g_scenes[iStage].blits);
+    Clock::duration frameTime{}, floorTime{};
     for (auto _ : state) {
-        DrawPlayFrame(iStage, tick);
-        tick = static_cast<SHORT>(static_cast<WORD>(tick) + 1);
-        converter.Convert(pBack->pPixels(), pBack->lPitch(), pPalette, kWidth, kHeight, Colours().data(), kWidth);
-        benchmark::DoNotOptimize(Colours().data());
+        const Clock::time_point t0 = Clock::now();
+        frame.Compose();
+        frame.Convert();
         benchmark::ClobberMemory();
+        const Clock::time_point t1 = Clock::now();
+        floor.Run();
+        benchmark::ClobberMemory();
+        const Clock::time_point t2 = Clock::now();
+        frameTime += t1 - t0;
+        floorTime += t2 - t1;
     }
+    const double n = static_cast<double>(state.iterations());
+    const double frameUs = std::chrono::duration<double, std::micro>(frameTime).count() / n;
+    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / n;
     const Scene& scene = g_scenes[iStage];
-    state.counters["frame"] = static_cast<double>(scene.dwFrame);
+    state.counters["frame_us"] = frameUs;
+    state.counters["floor_us"] = floorUs;
+    state.counters["ratio"] = floorUs > 0 ? frameUs / floorUs : 0;
+    state.counters["at_frame"] = static_cast<double>(scene.dwFrame);
     state.counters["objects"] = scene.iObjects;
     state.counters["blits"] = static_cast<double>(scene.blits.size());
+    state.counters["blit_bytes"] = static_cast<double>(floor.Moved());
 }
-BENCHMARK(BM_Frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOverFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// The parts of the frame on their own.
+// The parts on their own.
 void BM_Compose(benchmark::State& state) {
     const int iStage = static_cast<int>(state.range(0));
     if (!bReach(iStage)) {
         state.SkipWithError("the stage did not start");
         return;
     }
-    SHORT tick = iStage == 2 ? sScrollTick2 : sScrollTick1;
+    Frame frame(iStage);
     for (auto _ : state) {
-        DrawPlayFrame(iStage, tick);
-        tick = static_cast<SHORT>(static_cast<WORD>(tick) + 1);
+        frame.Compose();
         benchmark::ClobberMemory();
     }
 }
@@ -170,75 +249,28 @@ void BM_Convert(benchmark::State& state) {
         state.SkipWithError("the stage did not start");
         return;
     }
-    plat::common::FrameConverter converter;
-    LPDIRECTDRAWSURFACE pBack = pVelDraw->pGetDDSB();
+    Frame frame(1);
     for (auto _ : state) {
-        converter.Convert(pBack->pPixels(), pBack->lPitch(), pVelDraw->pGetDDSP()->pPalette(), kWidth, kHeight,
-                          Colours().data(), kWidth);
+        frame.Convert();
         benchmark::DoNotOptimize(Colours().data());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_Convert)->Unit(benchmark::kMicrosecond);
 
-// The floor: every blit's rows moved by memcpy between buffers laid out like
-// its surfaces, then a plain table conversion of a whole screen.
 void BM_Floor(benchmark::State& state) {
     const int iStage = static_cast<int>(state.range(0));
     if (!bReach(iStage)) {
         state.SkipWithError("the stage did not start");
         return;
     }
-    const std::vector<plat::control::BlitRecord>& blits = g_scenes[iStage].blits;
-    std::size_t srcBytes = 1, dstBytes = 1, moved = 0;
-    for (const auto& b : blits) {
-        if (b.lWidth <= 0 || b.lHeight <= 0) continue;
-        srcBytes = std::max(srcBytes, b.srcOffset + static_cast<std::size_t>(b.lHeight - 1) * b.lSrcPitch + b.lWidth);
-        dstBytes = std::max(dstBytes, b.dstOffset + static_cast<std::size_t>(b.lHeight - 1) * b.lDstPitch + b.lWidth);
-        moved += static_cast<std::size_t>(b.lWidth) * b.lHeight;
-    }
-    std::vector<BYTE> src(srcBytes, 7), dst(dstBytes, 0);
-    std::vector<BYTE> screen(static_cast<std::size_t>(kWidth) * kHeight, 3);
-    std::uint32_t table[256];
-    for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010101);
+    Floor floor(g_scenes[iStage].blits);
     for (auto _ : state) {
-        for (const auto& b : blits)
-            for (LONG r = 0; r < b.lHeight; ++r)
-                std::memcpy(dst.data() + b.dstOffset + static_cast<std::size_t>(r) * b.lDstPitch,
-                            src.data() + b.srcOffset + static_cast<std::size_t>(r) * b.lSrcPitch,
-                            static_cast<std::size_t>(b.lWidth));
-        std::uint32_t* out = Colours().data();
-        for (std::size_t i = 0; i < screen.size(); ++i) out[i] = table[screen[i]];
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::DoNotOptimize(out);
+        floor.Run();
         benchmark::ClobberMemory();
     }
-    state.counters["blit_bytes"] = static_cast<double>(moved);
 }
 BENCHMARK(BM_Floor)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-
-// Prints, after the usual table, each frame's time over its floor's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* stage : {"1", "2"}) {
-            const std::string frame = std::string("BM_Frame/") + stage, floor = std::string("BM_Floor/") + stage;
-            if (!m_cpu.count(frame) || !m_cpu.count(floor) || m_cpu[floor] <= 0) continue;
-            std::printf("stage %s: frame %.1f us, floor %.1f us, frame / floor = %.2f\n", stage, m_cpu[frame],
-                        m_cpu[floor], m_cpu[frame] / m_cpu[floor]);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_cpu;
-};
 
 }  // namespace
 
@@ -249,8 +281,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: cannot enter %s\n", TYVOK_DATA_DIR);
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     StopGame();
     benchmark::Shutdown();
     return 0;
