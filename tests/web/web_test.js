@@ -2,7 +2,8 @@
 //  1. replay: the page plays replay.keys on the harness's virtual clock, and
 //     the canvas at the title and at three stage frames equals, pixel for
 //     pixel, what tyvok-headless draws for the same script (its .png and .idx),
-//     and so does a stage frame of a replay whose clock wraps;
+//     and so do a stage frame of a replay whose clock wraps and two frames
+//     of a whole stage recorded by the real game (tests/demos/stage1.demo);
 //  2. real time: the page says whether sound has started, Return starts the
 //     stage, stage frames advance at 66.7 ± 2 a second, fire sounds an effect
 //     through a running AudioContext, the music plays, and hiding the tab
@@ -29,26 +30,33 @@ function options() {
 }
 
 // The replays and where each stops to be looked at; the harness writes the
-// same moments. At 250 virtual ms the title menu is up (Return comes at 300);
-// frame 260 is just after a switch away and back with every surface lost. The
-// second replay starts its clock 7.3 s before the 32-bit wrap, which comes
-// near frame 460.
+// same moments. In replay.keys, at 250 virtual ms the title menu is up
+// (Return comes at 300) and frame 260 is just after a switch away and back
+// with every surface lost; the second replay starts its clock 7.3 s before
+// the 32-bit wrap, which comes near frame 460; the third is the whole stage
+// recorded by the real game (tests/demos), with its loop-turn times and late
+// frames, up to its closing lines.
+const DEMO = path.join(__dirname, '..', 'demos', 'stage1.demo');
 const REPLAYS = [
-  {options: [], holds: [
+  {keys: path.join(__dirname, 'replay.keys'), options: [], holds: [
     {name: 'title', harness: ['--shot-ms', '250'], page: ['hold-ms', '250']},
     {name: 'frame100', harness: ['--shot-frame', '100'], page: ['hold-frame', '100']},
     {name: 'frame260', harness: ['--shot-frame', '260'], page: ['hold-frame', '260']},
     {name: 'frame500', harness: ['--shot-frame', '500'], page: ['hold-frame', '500']},
   ]},
-  {options: ['clock-start', '4294960000'], holds: [
+  {keys: path.join(__dirname, 'replay.keys'), options: ['clock-start', '4294960000'], holds: [
     {name: 'wrap-frame600', harness: ['--shot-frame', '600'], page: ['hold-frame', '600']},
+  ]},
+  {keys: DEMO, options: [], holds: [
+    {name: 'demo-frame2500', harness: ['--shot-frame', '2500'], page: ['hold-frame', '2500']},
+    {name: 'demo-frame4440', harness: ['--shot-frame', '4440'], page: ['hold-frame', '4440']},
   ]},
 ];
 const FRAME_RATE = 1000 / 15;
 const FRAME_RATE_TOLERANCE = 2;
 
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-               '.png': 'image/png', '.keys': 'text/plain'};
+               '.png': 'image/png', '.keys': 'text/plain', '.demo': 'text/plain'};
 
 // The site at /, the harness's frames and the script under /replay/.
 function serve(site, replay) {
@@ -73,9 +81,8 @@ function serve(site, replay) {
 }
 
 function harnessFrames(o, dir, replay) {
-  const keys = path.join(__dirname, 'replay.keys');
-  fs.copyFileSync(keys, path.join(dir, 'replay.keys'));
-  const args = ['--data', o.data, '--keys', keys, '--until-ms', '20000'];
+  fs.copyFileSync(replay.keys, path.join(dir, path.basename(replay.keys)));
+  const args = ['--data', o.data, '--keys', replay.keys, '--until-ms', '120000'];
   for (let i = 0; i < replay.options.length; i += 2) args.push('--' + replay.options[i], replay.options[i + 1]);
   for (const h of replay.holds) {
     for (const ext of ['.png', '.idx']) args.push(h.harness[0], h.harness[1] + ':' + path.join(dir, h.name + ext));
@@ -134,14 +141,14 @@ function compareInPage(png, idx) {
 async function replay(browser, base, errors, replay) {
   const page = await browser.newPage();
   watchConsole(page, errors, 'replay');
-  const query = ['keys=replay/replay.keys'];
+  const query = ['keys=replay/' + path.basename(replay.keys)];
   for (let i = 0; i < replay.options.length; i += 2) query.push(replay.options[i] + '=' + replay.options[i + 1]);
   for (const h of replay.holds) query.push(h.page[0] + '=' + h.page[1]);
   await page.goto(base + '?' + query.join('&'));
   for (const h of replay.holds) {
     const label = h.page[0].replace('hold-', '') + ':' + h.page[1];
     await page.waitForFunction(l => Module.tyvokPage.held && Module.tyvokPage.held.label === l,
-                               {timeout: 60000}, label);
+                               {timeout: 120000}, label);
     const r = await page.evaluate(compareInPage, '/replay/' + h.name + '.png', '/replay/' + h.name + '.idx');
     assert.strictEqual(r.rgbDiffer, 0, `${h.name}: ${r.rgbDiffer} canvas pixels differ from the harness's ` +
                        `(first at ${r.firstRgb % 640},${Math.floor(r.firstRgb / 640)})`);
