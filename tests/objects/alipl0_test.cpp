@@ -31,19 +31,14 @@ protected:
         pSpriteAlipl0 = objtest::pMakeSet(std::vector<objtest::FrameSpec>(9, {16, 16, 32, 32}));
         pSpriteShotAlipl0 = objtest::pMakeSet({{3, 3, 6, 6}});
         pSpriteExplosion = objtest::pMakeSet(std::vector<objtest::FrameSpec>(22, {0, 0, 1, 1}));
-        bSoundOn = pVelSound->bInit(pVelWin->hGetWnd());
-        ASSERT_TRUE(bSoundOn);
-        pDSBExpBig = pVelSound->pLoadWave("ExpBig.WAV");
+        pDSBExpBig = pLoadEffect("ExpBig.WAV");
         ASSERT_NE(pDSBExpBig, nullptr);
-        plat::headless::EffectCounts().clear();
         SeedRandom(10);
         iPeloxX = 250;
         iPeloxY = 410;
     }
     void TearDown() override {
-        pDSBExpBig->Release();
-        pDSBExpBig = nullptr;
-        bSoundOn = FALSE;
+        ReleaseEffect(pDSBExpBig);
         ObjectsTest::TearDown();
     }
 

@@ -140,6 +140,22 @@ protected:
         AppTest::TearDown();
     }
 
+    // The effects device and one effect of the data, as a stage loads them,
+    // with the play counts from zero; null (and a failure) when either fails.
+    static LPDIRECTSOUNDBUFFER pLoadEffect(const char* pName) {
+        bSoundOn = pVelSound->bInit(pVelWin->hGetWnd());
+        EXPECT_TRUE(bSoundOn);
+        LPDIRECTSOUNDBUFFER p = bSoundOn ? pVelSound->pLoadWave(pName) : nullptr;
+        EXPECT_NE(p, nullptr) << pName;
+        plat::headless::EffectCounts().clear();
+        return p;
+    }
+    static void ReleaseEffect(LPDIRECTSOUNDBUFFER& p) {
+        if (p != nullptr) p->Release();
+        p = nullptr;
+        bSoundOn = FALSE;
+    }
+
     SSpriteDX* pSet(const std::vector<objtest::FrameSpec>& frames, int iBase = 1) {
         m_Sets.push_back(objtest::pMakeSet(frames, iBase));
         return m_Sets.back();

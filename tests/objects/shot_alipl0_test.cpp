@@ -16,16 +16,11 @@ protected:
         ObjectsTest::SetUp();
         pSpriteShotAlipl0 = objtest::pMakeSet({{3, 3, 6, 6}});
         pSpriteExplosion = objtest::pMakeSet(std::vector<objtest::FrameSpec>(22, {0, 0, 1, 1}));
-        bSoundOn = pVelSound->bInit(pVelWin->hGetWnd());
-        ASSERT_TRUE(bSoundOn);
-        pDSBExpSmall = pVelSound->pLoadWave("ExpSmall.WAV");
+        pDSBExpSmall = pLoadEffect("ExpSmall.WAV");
         ASSERT_NE(pDSBExpSmall, nullptr);
-        plat::headless::EffectCounts().clear();
     }
     void TearDown() override {
-        pDSBExpSmall->Release();
-        pDSBExpSmall = nullptr;
-        bSoundOn = FALSE;
+        ReleaseEffect(pDSBExpSmall);
         ObjectsTest::TearDown();
     }
     static std::vector<CVelObj*> Of(WORD wID) {

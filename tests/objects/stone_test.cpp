@@ -16,16 +16,11 @@ protected:
         ObjectsTest::SetUp();
         pSpriteStone = objtest::pMakeSet({{12, 12, 24, 24}, {16, 16, 32, 32}});
         pSpriteExplosion = objtest::pMakeSet(std::vector<objtest::FrameSpec>(22, {0, 0, 1, 1}));
-        bSoundOn = pVelSound->bInit(pVelWin->hGetWnd());
-        ASSERT_TRUE(bSoundOn);
-        pDSBExpBig = pVelSound->pLoadWave("ExpBig.WAV");
+        pDSBExpBig = pLoadEffect("ExpBig.WAV");
         ASSERT_NE(pDSBExpBig, nullptr);
-        plat::headless::EffectCounts().clear();
     }
     void TearDown() override {
-        pDSBExpBig->Release();
-        pDSBExpBig = nullptr;
-        bSoundOn = FALSE;
+        ReleaseEffect(pDSBExpBig);
         ObjectsTest::TearDown();
     }
     static int Bursts() {
