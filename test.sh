@@ -49,4 +49,8 @@ tests/valgrind/run build
 # frames, the frame rate, sound and tab switches in real time.
 TYVOK_WERROR=ON TYVOK_JOBS="$jobs" TYVOK_NATIVE_BUILD=build scripts/web.sh build-web/site
 tests/web/run build-web/site build
+
+# The Debian package: built as a distribution builds it, checked by lintian
+# (which fails on any error).
+scripts/make-deb.sh build-deb
 echo "All tests passed."

@@ -8,7 +8,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build-deb}"
-# The build's own packages come from scripts/deps.sh (./play.sh runs it).
+# The build needs what scripts/deps.sh play installs, dpkg-dev and lintian
+# come with scripts/deps.sh test.
 for tool in cmake ninja dpkg-buildflags dpkg-shlibdeps; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (cmake, ninja-build, dpkg-dev)"; exit 1; }
 done

@@ -102,12 +102,6 @@ void SetFullscreen(bool bFull) {
     GrabKeyboard();
 }
 
-// The window's size as a window, kept for the next run.
-void NoteWindowSize() {
-    if (g_window.pWindow == nullptr || bFullscreen()) return;
-    SDL_GetWindowSize(g_window.pWindow, &g_window.choice.iWidth, &g_window.choice.iHeight);
-}
-
 void SaveScreenshot() {
     std::string pathOrError;
     if (sdl::bSaveScreenshot(pathOrError)) std::fprintf(stderr, "tyvok: screenshot %s\n", pathOrError.c_str());
@@ -157,15 +151,18 @@ bool bTranslate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_ENTER: backend::Enqueue(WM_SETCURSOR, 0, 0); break;
         case SDL_WINDOWEVENT_CLOSE: backend::Enqueue(WM_CLOSE, 0, 0); break;
         case SDL_WINDOWEVENT_RESIZED:
-            // The player (or the desktop for them) resized the window.
-            if (!bFullscreen()) g_window.choice.bChanged = true;
-            NoteWindowSize();
+            // The player (or the desktop for them) resized the window: its
+            // size is kept for the next run. Only this event tells it; the
+            // plain size changes that come with the whole screen may, on
+            // leaving it, still bring the screen's size.
+            if (!bFullscreen()) {
+                g_window.choice.bChanged = true;
+                g_window.choice.iWidth = e.window.data1;
+                g_window.choice.iHeight = e.window.data2;
+            }
             sdl::Redraw();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            NoteWindowSize();
-            sdl::Redraw();
-            break;
         case SDL_WINDOWEVENT_EXPOSED: sdl::Redraw(); break;
         default: break;
         }
