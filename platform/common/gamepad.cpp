@@ -13,43 +13,86 @@ int Furthest(int a, int b) { return std::abs(a) >= std::abs(b) ? a : b; }
 // Past the press mark it is held; below the release mark it is not; between, as before.
 bool bAxis(int value, bool bWas) { return bWas ? value >= kAxisRelease : value > kAxisPress; }
 
+struct ButtonInput {
+    const char* pName;
+    bool GamepadState::*button;
+};
+
+const ButtonInput kButtons[] = {
+    {"a", &GamepadState::bA},
+    {"b", &GamepadState::bB},
+    {"x", &GamepadState::bX},
+    {"y", &GamepadState::bY},
+    {"back", &GamepadState::bBack},
+    {"guide", &GamepadState::bGuide},
+    {"start", &GamepadState::bStart},
+    {"leftstick", &GamepadState::bLeftStick},
+    {"rightstick", &GamepadState::bRightStick},
+    {"leftshoulder", &GamepadState::bLeftShoulder},
+    {"rightshoulder", &GamepadState::bRightShoulder},
+    {"dpup", &GamepadState::bDpadUp},
+    {"dpdown", &GamepadState::bDpadDown},
+    {"dpleft", &GamepadState::bDpadLeft},
+    {"dpright", &GamepadState::bDpadRight},
+    {"misc1", &GamepadState::bMisc1},
+    {"paddle1", &GamepadState::bPaddle1},
+    {"paddle2", &GamepadState::bPaddle2},
+    {"paddle3", &GamepadState::bPaddle3},
+    {"paddle4", &GamepadState::bPaddle4},
+    {"touchpad", &GamepadState::bTouchpad},
+};
+
+struct AxisInput {
+    const char* pName;
+    int GamepadState::*axis;
+    int iSign;  // which way counts as pushed
+};
+
+// In the order of GamepadKeys::m_axis.
+const AxisInput kAxes[] = {
+    {"leftx-", &GamepadState::iLeftX, -1},  {"leftx+", &GamepadState::iLeftX, 1},
+    {"lefty-", &GamepadState::iLeftY, -1},  {"lefty+", &GamepadState::iLeftY, 1},
+    {"rightx-", &GamepadState::iRightX, -1}, {"rightx+", &GamepadState::iRightX, 1},
+    {"righty-", &GamepadState::iRightY, -1}, {"righty+", &GamepadState::iRightY, 1},
+    {"lefttrigger", &GamepadState::iLeftTrigger, 1}, {"righttrigger", &GamepadState::iRightTrigger, 1},
+};
+
 }  // namespace
 
 GamepadState CombineGamepads(const GamepadState& a, const GamepadState& b) {
     GamepadState c;
-    c.bDpadUp = a.bDpadUp || b.bDpadUp;
-    c.bDpadDown = a.bDpadDown || b.bDpadDown;
-    c.bDpadLeft = a.bDpadLeft || b.bDpadLeft;
-    c.bDpadRight = a.bDpadRight || b.bDpadRight;
-    c.bA = a.bA || b.bA;
-    c.bStart = a.bStart || b.bStart;
-    c.bBack = a.bBack || b.bBack;
-    c.iLeftX = Furthest(a.iLeftX, b.iLeftX);
-    c.iLeftY = Furthest(a.iLeftY, b.iLeftY);
-    c.iRightTrigger = std::max(a.iRightTrigger, b.iRightTrigger);
+    for (const ButtonInput& in : kButtons) c.*in.button = a.*in.button || b.*in.button;
+    for (int GamepadState::*axis : {&GamepadState::iLeftX, &GamepadState::iLeftY, &GamepadState::iRightX,
+                                    &GamepadState::iRightY, &GamepadState::iLeftTrigger, &GamepadState::iRightTrigger})
+        c.*axis = Furthest(a.*axis, b.*axis);
     return c;
 }
 
+const PadBindings& DefaultPadBindings() {
+    static const PadBindings bindings = {
+        {VK_UP, {"dpup", "lefty-"}},       {VK_DOWN, {"dpdown", "lefty+"}},
+        {VK_LEFT, {"dpleft", "leftx-"}},   {VK_RIGHT, {"dpright", "leftx+"}},
+        {VK_CONTROL, {"a", "righttrigger"}}, {VK_F1, {"start"}},
+        {VK_ESCAPE, {"back"}},             {VK_RETURN, {"a"}},
+    };
+    return bindings;
+}
+
 std::vector<int> GamepadKeys::Update(const GamepadState& s) {
-    m_bStickUp = bAxis(-s.iLeftY, m_bStickUp);
-    m_bStickDown = bAxis(s.iLeftY, m_bStickDown);
-    m_bStickLeft = bAxis(-s.iLeftX, m_bStickLeft);
-    m_bStickRight = bAxis(s.iLeftX, m_bStickRight);
-    m_bTrigger = bAxis(s.iRightTrigger, m_bTrigger);
+    for (int i = 0; i < kAxisInputs; ++i) m_axis[i] = bAxis(s.*kAxes[i].axis * kAxes[i].iSign, m_axis[i]);
+    auto bOn = [this, &s](const std::string& name) {
+        for (const ButtonInput& in : kButtons)
+            if (name == in.pName) return s.*in.button;
+        for (int i = 0; i < kAxisInputs; ++i)
+            if (name == kAxes[i].pName) return m_axis[i];
+        return false;
+    };
 
     std::vector<int> held;
-    auto hold = [&held](bool bOn, int vk) {
-        if (bOn && std::find(held.begin(), held.end(), vk) == held.end()) held.push_back(vk);
-    };
-    hold(s.bDpadUp || m_bStickUp, VK_UP);
-    hold(s.bDpadDown || m_bStickDown, VK_DOWN);
-    hold(s.bDpadLeft || m_bStickLeft, VK_LEFT);
-    hold(s.bDpadRight || m_bStickRight, VK_RIGHT);
-    hold(s.bA || m_bTrigger, VK_CONTROL);
-    hold(s.bA, VK_RETURN);
-    hold(s.bStart, VK_F1);
-    hold(s.bBack, VK_ESCAPE);
-
+    for (const auto& [vk, inputs] : m_bindings) {
+        const bool bDown = std::any_of(inputs.begin(), inputs.end(), bOn);
+        if (bDown && std::find(held.begin(), held.end(), vk) == held.end()) held.push_back(vk);
+    }
     std::vector<int> pressed;
     for (int vk : held)
         if (!bHeld(vk)) pressed.push_back(vk);
@@ -59,6 +102,11 @@ std::vector<int> GamepadKeys::Update(const GamepadState& s) {
 
 bool GamepadKeys::bHeld(int iVirtKey) const {
     return std::find(m_held.begin(), m_held.end(), iVirtKey) != m_held.end();
+}
+
+void GamepadKeys::Reset() {
+    for (bool& a : m_axis) a = false;
+    m_held.clear();
 }
 
 }  // namespace plat::common

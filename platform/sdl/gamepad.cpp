@@ -6,6 +6,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/common/gamepad.h"
+#include "platform/options/key_bindings.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace plat::sdl {
@@ -24,41 +25,72 @@ struct Pads {
 
 Pads g_pads;
 
+// Each SDL button and axis, and where it goes in the pad's state.
+struct ButtonSlot {
+    SDL_GameControllerButton button;
+    bool common::GamepadState::*field;
+};
+struct AxisSlot {
+    SDL_GameControllerAxis axis;
+    int common::GamepadState::*field;
+};
+using State = common::GamepadState;
+const ButtonSlot kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, &State::bA},
+    {SDL_CONTROLLER_BUTTON_B, &State::bB},
+    {SDL_CONTROLLER_BUTTON_X, &State::bX},
+    {SDL_CONTROLLER_BUTTON_Y, &State::bY},
+    {SDL_CONTROLLER_BUTTON_BACK, &State::bBack},
+    {SDL_CONTROLLER_BUTTON_GUIDE, &State::bGuide},
+    {SDL_CONTROLLER_BUTTON_START, &State::bStart},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, &State::bLeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, &State::bRightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, &State::bLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, &State::bRightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, &State::bDpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, &State::bDpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, &State::bDpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, &State::bDpadRight},
+    {SDL_CONTROLLER_BUTTON_MISC1, &State::bMisc1},
+    {SDL_CONTROLLER_BUTTON_PADDLE1, &State::bPaddle1},
+    {SDL_CONTROLLER_BUTTON_PADDLE2, &State::bPaddle2},
+    {SDL_CONTROLLER_BUTTON_PADDLE3, &State::bPaddle3},
+    {SDL_CONTROLLER_BUTTON_PADDLE4, &State::bPaddle4},
+    {SDL_CONTROLLER_BUTTON_TOUCHPAD, &State::bTouchpad},
+};
+const AxisSlot kAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, &State::iLeftX},
+    {SDL_CONTROLLER_AXIS_LEFTY, &State::iLeftY},
+    {SDL_CONTROLLER_AXIS_RIGHTX, &State::iRightX},
+    {SDL_CONTROLLER_AXIS_RIGHTY, &State::iRightY},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, &State::iLeftTrigger},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, &State::iRightTrigger},
+};
+
 common::GamepadState ReadNow(SDL_GameController* p) {
     common::GamepadState s;
-    s.bDpadUp = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
-    s.bDpadDown = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
-    s.bDpadLeft = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
-    s.bDpadRight = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
-    s.bA = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_A) != 0;
-    s.bStart = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_START) != 0;
-    s.bBack = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_BACK) != 0;
-    s.iLeftX = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX);
-    s.iLeftY = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY);
-    s.iRightTrigger = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    for (const ButtonSlot& b : kButtons) s.*b.field = SDL_GameControllerGetButton(p, b.button) != 0;
+    for (const AxisSlot& a : kAxes) s.*a.field = SDL_GameControllerGetAxis(p, a.axis);
     return s;
 }
 
 void SetButton(common::GamepadState& s, Uint8 button, bool bDown) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: s.bDpadUp = bDown; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: s.bDpadDown = bDown; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: s.bDpadLeft = bDown; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: s.bDpadRight = bDown; break;
-    case SDL_CONTROLLER_BUTTON_A: s.bA = bDown; break;
-    case SDL_CONTROLLER_BUTTON_START: s.bStart = bDown; break;
-    case SDL_CONTROLLER_BUTTON_BACK: s.bBack = bDown; break;
-    default: break;
-    }
+    for (const ButtonSlot& b : kButtons)
+        if (b.button == button) s.*b.field = bDown;
 }
 
 void SetAxis(common::GamepadState& s, Uint8 axis, int value) {
-    switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: s.iLeftX = value; break;
-    case SDL_CONTROLLER_AXIS_LEFTY: s.iLeftY = value; break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: s.iRightTrigger = value; break;
-    default: break;
-    }
+    for (const AxisSlot& a : kAxes)
+        if (a.axis == axis) s.*a.field = value;
+}
+
+// The player's gamepad bindings, as virtual keys and the inputs that hold them.
+common::PadBindings PlayersBindings() {
+    common::PadBindings bindings;
+    const KeyBindings& all = GetKeyBindings();
+    for (std::size_t a = 0; a < kActionCount; ++a)
+        if (!all.pad[a].empty()) bindings.push_back({Actions()[a].iVirtKey, all.pad[a]});
+    return bindings;
 }
 
 // The pads together onto the keys; a key-down message for each key that went down.
@@ -91,6 +123,7 @@ void Remove(SDL_JoystickID id) {
 void OpenGamepads() {
     // Without a controller subsystem the game is played on the keyboard alone.
     g_pads.bStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    g_pads.keys.SetBindings(PlayersBindings());
 }
 
 bool bGamepadEvent(const SDL_Event& e) {

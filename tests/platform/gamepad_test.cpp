@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -186,6 +187,57 @@ TEST(GamepadCombineTest, AnyPadHoldsAndTheFurthestStickWins) {
     EXPECT_EQ(c.iLeftX, -20000);
     EXPECT_EQ(c.iLeftY, -30000);
     EXPECT_EQ(c.iRightTrigger, 9000);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's own gamepad bindings, on the mapping itself.
+TEST(GamepadBindingsTest, EachInputHoldsTheKeysItIsBoundTo) {
+    plat::common::GamepadKeys keys;
+    keys.SetBindings({{plat::VK_CONTROL, {"b", "lefttrigger"}},
+                      {plat::VK_RIGHT, {"rightx+", "rightshoulder"}},
+                      {plat::VK_F1, {"y"}},
+                      {plat::VK_ADD, {"righty-"}}});
+    const struct {
+        const char* name;
+        GamepadState pad;
+        std::vector<int> held;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"B", {.bB = true}, {plat::VK_CONTROL}},
+        {"left trigger", {.iLeftTrigger = 30000}, {plat::VK_CONTROL}},
+        {"right stick right", {.iRightX = 30000}, {plat::VK_RIGHT}},
+        {"right shoulder", {.bRightShoulder = true}, {plat::VK_RIGHT}},
+        {"right stick up", {.iRightY = -30000}, {plat::VK_ADD}},
+        {"Y", {.bY = true}, {plat::VK_F1}},
+        // What is bound no more does nothing.
+        {"A", {.bA = true}, {}},
+        {"d-pad right", {.bDpadRight = true}, {}},
+        {"left stick", {.iLeftX = 30000, .iLeftY = -30000}, {}},
+        {"B with the right stick", {.bB = true, .iRightX = 30000}, {plat::VK_CONTROL, plat::VK_RIGHT}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> pressed = keys.Update(c.pad);
+        EXPECT_EQ(pressed, c.held);
+        for (int vk : kAllKeys)
+            EXPECT_EQ(keys.bHeld(vk), std::find(c.held.begin(), c.held.end(), vk) != c.held.end()) << vk;
+        keys.Update({});
+    }
+}
+
+TEST(GamepadBindingsTest, TheDefaultsAreTheUsualMapping) {
+    EXPECT_EQ(plat::common::DefaultPadBindings(),
+              (plat::common::PadBindings{{plat::VK_UP, {"dpup", "lefty-"}},
+                                         {plat::VK_DOWN, {"dpdown", "lefty+"}},
+                                         {plat::VK_LEFT, {"dpleft", "leftx-"}},
+                                         {plat::VK_RIGHT, {"dpright", "leftx+"}},
+                                         {plat::VK_CONTROL, {"a", "righttrigger"}},
+                                         {plat::VK_F1, {"start"}},
+                                         {plat::VK_ESCAPE, {"back"}},
+                                         {plat::VK_RETURN, {"a"}}}));
 }
 
 }  // namespace
