@@ -73,7 +73,19 @@ grep -q '^# The whole screen' "$cfg" || fail "the new settings file has no comme
 xdotool key alt+Return
 sleep 1
 [ "$(size)" = "1600x1200" ] || fail "Alt+Enter gave $(size), not the whole screen"
-quit
+# Alt+F4 closes the game on the whole screen too, where the game holds the keyboard.
+xdotool key alt+F4
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    fail "Alt+F4 did not close the game on the whole screen"
+    quit
+else
+    wait "$pid"
+    [ $? -eq 0 ] || fail "exit status after Alt+F4 not 0"
+fi
 echo "after run 1: fullscreen = $(setting fullscreen), window_size = $(setting window_size)"
 [ "$(setting fullscreen)" = "yes" ] || fail "the whole screen was not kept"
 [ "$(setting window_size)" = "1280x960" ] || fail "the window's size was not kept"

@@ -87,9 +87,9 @@ TEST_F(DiskAudioTest, DifferentEffectsMixAndARetriggerStartsFromTheBeginning) {
     // A ramp tells where in the sound each output sample comes from: kept
     // below 2^14, which the mono to stereo conversion passes exactly, and in
     // steps that stay steps after the mixer's headroom.
-    constexpr int kStep = 4;
+    constexpr int kStep = 8;
     ASSERT_GE(Mixed(kStep * 1000), 1000);
-    const std::size_t rampLength = kRate / 16;
+    const std::size_t rampLength = kRate / 32;
     {
         CVelSound sound;
         ASSERT_TRUE(sound.bInit(nullptr));
@@ -102,10 +102,10 @@ TEST_F(DiskAudioTest, DifferentEffectsMixAndARetriggerStartsFromTheBeginning) {
 
         sound.SetCurrentPosition(pRamp, 0);
         sound.Play(pRamp, FALSE);
-        Sleep(30);
+        Sleep(15);
         sound.SetCurrentPosition(pRamp, 0);
         sound.Play(pRamp, FALSE);
-        Sleep(300);  // the ramp plays out (62 ms)
+        Sleep(300);  // the ramp plays out (31 ms)
         sound.Play(pLow, FALSE);
         sound.Play(pHigh, FALSE);
         Sleep(400);
