@@ -26,12 +26,22 @@ endforeach()
 find_program(GZIP gzip REQUIRED)
 set(TYVOK_DOC_DIR ${CMAKE_BINARY_DIR}/doc)
 file(MAKE_DIRECTORY ${TYVOK_DOC_DIR})
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  file(READ ${PROJECT_SOURCE_DIR}/LICENSE TYVOK_LICENSE_TEXT)
+# The licence: the GPL by its name and Debian's copy of it, any other
+# licence by its text.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE TYVOK_LICENSE_TEXT)
+if(TYVOK_LICENSE_TEXT MATCHES "GNU GENERAL PUBLIC LICENSE[ \t\r\n]+Version 2,")
+  set(TYVOK_LICENSE_NAME GPL-2+)
+  string(CONCAT TYVOK_LICENSE_TEXT
+      "This program is free software; you can redistribute it and/or modify it under\n"
+      "the terms of the GNU General Public License as published by the Free Software\n"
+      "Foundation; either version 2 of the License, or (at your option) any later\n"
+      "version.\n\n"
+      "On Debian systems, the complete text of the GNU General Public License\n"
+      "version 2 can be found in /usr/share/common-licenses/GPL-2.\n")
 else()
-  set(TYVOK_LICENSE_TEXT "No LICENSE file was in the source tree this package was built from.\n")
+  set(TYVOK_LICENSE_NAME tyvok)
 endif()
-# The license as the body of a Debian copyright field: every line indented, empty ones a dot.
+# The licence as the body of a Debian copyright field: every line indented, empty ones a dot.
 string(REGEX REPLACE "\n+$" "" TYVOK_LICENSE_TEXT "${TYVOK_LICENSE_TEXT}")
 string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" TYVOK_LICENSE_TEXT "${TYVOK_LICENSE_TEXT}")
 string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" TYVOK_LICENSE_TEXT "${TYVOK_LICENSE_TEXT}")
