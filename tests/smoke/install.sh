@@ -34,7 +34,11 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/shar
     fail "the metainfo names another desktop entry"
 grep -q "<project_license>GPL-2.0-or-later</project_license>" "$prefix/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo names another licence"
-grep -q "GNU GENERAL PUBLIC LICENSE" "$prefix/share/doc/tyvok/copyright" || fail "the copyright file lacks the licence"
+# The licence in the copyright file: its text, or (as Debian wants it) its
+# name and Debian's copy of it.
+grep -q -e "GNU GENERAL PUBLIC LICENSE" -e "^License: GPL-2+$" "$prefix/share/doc/tyvok/copyright" &&
+    grep -q -e "GNU GENERAL PUBLIC LICENSE" -e "/usr/share/common-licenses/GPL-2" "$prefix/share/doc/tyvok/copyright" ||
+    fail "the copyright file lacks the licence"
 # Every screenshot named is one of the frames in docs/.
 shots=$(sed -n 's|.*<image[^>]*>https://[^<]*/\([^/<]*\)</image>.*|\1|p' "$prefix/share/metainfo/$id.metainfo.xml")
 [ -n "$shots" ] || fail "the metainfo names no screenshots"
