@@ -33,7 +33,8 @@ start() {
         "$game" --data-dir "$data" "$@" 2>>"$tmp/err" &
         pid=$!
         for _ in $(seq 1 100); do
-            wid=$(xdotool search --name '^WinTyvoK$' 2>/dev/null | head -n 1)
+            # The window of this run: the last run's may still be on its way out.
+            wid=$(xdotool search --pid "$pid" --name '^WinTyvoK$' 2>/dev/null | head -n 1)
             [ -n "$wid" ] && break
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
@@ -48,7 +49,15 @@ start() {
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
     sleep 1
 }
-size() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: *//p'; }
+# The window's size; a window being mapped or switched may answer late.
+size() {
+    for _ in 1 2 3 4 5; do
+        g=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: *//p')
+        [ -n "$g" ] && break
+        sleep 0.2
+    done
+    echo "$g"
+}
 # Quits from the title menu; a game still running after 5 s is killed.
 quit() {
     tap Escape
