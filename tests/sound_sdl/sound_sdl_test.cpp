@@ -87,9 +87,9 @@ TEST_F(DiskAudioTest, DifferentEffectsMixAndARetriggerStartsFromTheBeginning) {
     // A ramp tells where in the sound each output sample comes from: kept
     // below 2^14, which the mono to stereo conversion passes exactly, and in
     // steps that stay steps after the mixer's headroom.
-    constexpr int kStep = 8;
+    constexpr int kStep = 6;
     ASSERT_GE(Mixed(kStep * 1000), 1000);
-    const std::size_t rampLength = kRate / 32;
+    const std::size_t rampLength = (16384 - 16) / kStep;  // 62 ms
     {
         CVelSound sound;
         ASSERT_TRUE(sound.bInit(nullptr));
@@ -102,10 +102,10 @@ TEST_F(DiskAudioTest, DifferentEffectsMixAndARetriggerStartsFromTheBeginning) {
 
         sound.SetCurrentPosition(pRamp, 0);
         sound.Play(pRamp, FALSE);
-        Sleep(15);
+        Sleep(40);  // two of the device's periods: the first start has been heard
         sound.SetCurrentPosition(pRamp, 0);
         sound.Play(pRamp, FALSE);
-        Sleep(300);  // the ramp plays out (31 ms)
+        Sleep(300);  // the ramp plays out
         sound.Play(pLow, FALSE);
         sound.Play(pHigh, FALSE);
         Sleep(400);
