@@ -7,6 +7,8 @@ game="$1"
 data="$2"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# The game's settings in the test's own folder, never the user's.
+export XDG_CONFIG_HOME="$dir/config"
 fail=0
 
 # check NAME EXPECTED-LINE DEMO-TEXT

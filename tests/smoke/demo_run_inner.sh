@@ -6,6 +6,8 @@ data="$3"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"; [ -n "${away:-}" ] && kill "$away" 2>/dev/null' EXIT
 export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
+# The game's settings in the test's own folder, never the user's.
+export XDG_CONFIG_HOME="$dir/config"
 cd "$data" || exit 1
 
 # field FILE NAME: a number of a JSON report (--stats, the harness's summary)
