@@ -50,9 +50,13 @@ start() {
     sleep 1
 }
 # The window's size; a window being mapped or switched may answer late.
+# The window is looked for again each time: on the whole screen the desktop
+# may have shown it anew.
 size() {
-    for _ in 1 2 3 4 5; do
-        g=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: *//p')
+    g=""
+    for _ in $(seq 1 15); do
+        w=$(xdotool search --onlyvisible --pid "$pid" --name '^WinTyvoK$' 2>/dev/null | tail -n 1)
+        [ -n "$w" ] && g=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: *//p')
         [ -n "$g" ] && break
         sleep 0.2
     done
