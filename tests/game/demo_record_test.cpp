@@ -12,6 +12,7 @@
 #include "app/demo_recorder.h"
 #include "platform/key_script.h"
 #include "tests/app/app_fixture.h"
+#include "tests/game/demo_text.h"
 #include "tests/game/harness.h"
 
 namespace {
@@ -26,23 +27,6 @@ constexpr const char* kRun =
     // The second play, left with Esc, then the menu's Esc quits.
     "40000 RETURN down\n40100 RETURN up\n42000 CONTROL up\n43000 LEFT down\n"
     "50000 ESCAPE down\n50100 ESCAPE up\n52000 SUBTRACT down\n60000 ESCAPE down\n";
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// "# end: score S, stage_frame F, lives L" -> the value after `name`.
-std::string EndFact(const std::string& demo, const std::string& name) {
-    const std::size_t end = demo.find("# end:");
-    if (end == std::string::npos) return "<no end line>";
-    const std::size_t at = demo.find(name + " ", end);
-    if (at == std::string::npos) return "<missing>";
-    const std::size_t from = at + name.size() + 1;
-    return demo.substr(from, demo.find_first_of(",\n", from) - from);
-}
 
 class DemoRecordTest : public AppTest {};
 

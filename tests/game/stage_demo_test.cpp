@@ -12,28 +12,12 @@
 #include <string>
 
 #include "app/demo_header.h"
+#include "tests/game/demo_text.h"
 #include "tests/game/harness.h"
 
 namespace {
 
 const std::string kDemos = std::string(TYVOK_SOURCE_DIR) + "/tests/demos/";
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// "# end: score S, stage_frame F, lives L": the number after `name`.
-std::string EndFact(const std::string& demo, const std::string& name) {
-    const std::size_t end = demo.find("# end:");
-    if (end == std::string::npos) return "<no end line>";
-    const std::size_t at = demo.find(name + " ", end);
-    if (at == std::string::npos) return "<missing>";
-    const std::size_t from = at + name.size() + 1;
-    return demo.substr(from, demo.find_first_of(",\n", from) - from);
-}
 
 // The frames its `late` lines name.
 long LateFrames(const std::string& demo) {
