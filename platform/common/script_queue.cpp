@@ -67,13 +67,21 @@ const std::vector<std::size_t>& ScriptQueue::TakeDue(const ScriptClock& now) {
         }
         // A clock that jumps may bring several due at once: they keep the script's order.
         std::sort(m_candidates.begin(), m_candidates.end());
+        // A key that goes down while a line after it in this step names the
+        // same key ends the step there, so that its key-down message is handled
+        // before that key changes again (a tap, an auto-repeat). Different keys
+        // due together still come out together, as they always have.
         bool bStop = false;
-        for (std::size_t i : m_candidates) {
+        for (std::size_t c = 0; c < m_candidates.size(); ++c) {
+            const std::size_t i = m_candidates[c];
             Take(i, now);
-            if (bKeyDown(i)) {
-                bStop = true;
+            if (!bKeyDown(i)) continue;
+            bStop = true;   // no gate opens behind a key-down in the same step
+            const auto bSameKey = [&](std::size_t j) {
+                return m_events[j].kind == ScriptEvent::Kind::Key && m_events[j].iVirtKey == m_events[i].iVirtKey;
+            };
+            if (std::any_of(m_candidates.begin() + static_cast<std::ptrdiff_t>(c) + 1, m_candidates.end(), bSameKey))
                 break;
-            }
         }
         for (Segment& seg : m_segments) {
             while (seg.nextTimed < seg.timed.size() && m_taken[seg.timed[seg.nextTimed]]) ++seg.nextTimed;

@@ -5,9 +5,11 @@
 //
 // A `+S` line is a gate: it falls due S turns of the game's loop after the
 // line above it came out, and the lines below it wait until it has. A key
-// that goes down ends a step: what else is due comes at the next, so that
-// its key-down message is handled before anything else changes, as with a
-// keyboard. `late` lines do not come out: they mark stage frames late.
+// that goes down ends a step when a line after it in the same step names the
+// same key (a tap, an auto-repeat): the rest comes at the next step, so that
+// its key-down message is handled before the key changes again, as with a
+// keyboard; no gate opens behind a key-down in the same step. `late` lines do
+// not come out: they mark stage frames late.
 #pragma once
 
 #include <cstdint>

@@ -103,11 +103,17 @@ TEST(ScriptQueueTest, TurnsCountFromTheLineAboveAndHoldBackTheLinesBelow) {
     EXPECT_TRUE(q.bFinished());
 }
 
-TEST(ScriptQueueTest, AKeyDownEndsTheStep) {
+TEST(ScriptQueueTest, AKeyDownEndsTheStepBeforeTheSameKeyChangesAgain) {
     ScriptQueue q = Queue("@5 F1 down\n@5 F1 up\n@5 F1 down\n@5 F1 up\n@5 activate 0\n@5 activate 1\n");
     EXPECT_EQ(Step(q, At(0, 4)), Lines{"@5 F1 down"});
     EXPECT_EQ(Step(q, At(0, 4)), (Lines{"@5 F1 up", "@5 F1 down"}));
     EXPECT_EQ(Step(q, At(0, 4)), (Lines{"@5 F1 up", "@5 activate 0", "@5 activate 1"}));
+}
+
+TEST(ScriptQueueTest, DifferentKeysDueTogetherComeOutTogether) {
+    ScriptQueue q = Queue("@2 F12 down\n@2 CONTROL down\n@2 LEFT down\n@2 LEFT down\n@2 UP down\n");
+    EXPECT_EQ(Step(q, At(0, 1)), (Lines{"@2 F12 down", "@2 CONTROL down", "@2 LEFT down"}));
+    EXPECT_EQ(Step(q, At(0, 1)), (Lines{"@2 LEFT down", "@2 UP down"}));
 }
 
 TEST(ScriptQueueTest, AGateThatIsAKeyDownEndsTheStepToo) {
