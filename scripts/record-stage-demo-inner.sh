@@ -1,18 +1,13 @@
 #!/bin/sh
 set -eu
+. "$(dirname "$0")/../tests/smoke/window_lib.sh"
 build="$1"
 out="$2"
 export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
 cd "$build/data"
 "$build/tyvok" --window --record "$out/stage1.demo" &
 pid=$!
-wid=""
-for _ in $(seq 1 100); do
-    wid=$(xdotool search --name '^WinTyvoK$' 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window"; kill "$pid"; exit 1; }
+wid=$(wait_window "$pid" --name '^WinTyvoK$') || { echo "no window"; kill "$pid"; exit 1; }
 sleep 1
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/common/frame_convert.h"
+#include "platform/common/renderer_choice.h"
 #include "platform/common/scaling.h"
 #include "platform/common/screenshot.h"
 #include "platform/sdl/sdl_video.h"
@@ -120,13 +124,49 @@ void Draw() {
     SDL_RenderPresent(g_picture.pRenderer);
 }
 
+// The GL_RENDERER string of an OpenGL renderer just made (its context is
+// current then); empty for any other renderer.
+std::string GlRendererName(SDL_Renderer* pRenderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(pRenderer, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto pGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* pName = pGetString != nullptr ? pGetString(kGlRenderer) : nullptr;
+    return pName != nullptr ? reinterpret_cast<const char*>(pName) : "";
+}
+
+// Port: an accelerated renderer first; where its OpenGL is drawn on the CPU
+// and the player named no renderer, SDL's software one instead, with the
+// window's surface kept out of OpenGL too.
+SDL_Renderer* pMakeRenderer() {
+    SDL_Renderer* pRenderer = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_ACCELERATED);
+    const char* pAsked = std::getenv("SDL_RENDER_DRIVER");
+    if (pRenderer != nullptr && (pAsked == nullptr || *pAsked == '\0')) {
+        const std::string gl = GlRendererName(pRenderer);
+        if (common::bGlDrawsInSoftware(gl)) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            SDL_DestroyRenderer(pRenderer);
+            SDL_Renderer* pSoftware = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_SOFTWARE);
+            if (pSoftware != nullptr) {
+                std::fprintf(stderr, "tyvok: OpenGL here is drawn on the CPU (%s); using SDL's software renderer\n",
+                             gl.c_str());
+                return pSoftware;
+            }
+            pRenderer = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_ACCELERATED);
+        }
+    }
+    if (pRenderer == nullptr) pRenderer = SDL_CreateRenderer(pWindow(), -1, 0);
+    return pRenderer;
+}
+
 }  // namespace
 
 bool bOpenPicture(int iWidth, int iHeight) {
     g_picture.iWidth = iWidth;
     g_picture.iHeight = iHeight;
-    if (g_picture.pRenderer == nullptr) g_picture.pRenderer = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_ACCELERATED);
-    if (g_picture.pRenderer == nullptr) g_picture.pRenderer = SDL_CreateRenderer(pWindow(), -1, 0);
+    if (g_picture.pRenderer == nullptr) g_picture.pRenderer = pMakeRenderer();
     if (g_picture.pRenderer == nullptr) return false;
     g_picture.bTargets = SDL_RenderTargetSupported(g_picture.pRenderer) == SDL_TRUE;
     g_picture.shown.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0);

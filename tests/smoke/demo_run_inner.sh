@@ -8,6 +8,7 @@ trap 'rm -rf "$dir"; [ -n "${away:-}" ] && kill "$away" 2>/dev/null' EXIT
 export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
 # The game's settings in the test's own folder, never the user's.
 export XDG_CONFIG_HOME="$dir/config"
+. "$(dirname "$0")/window_lib.sh"
 cd "$data" || exit 1
 
 # field FILE NAME: a number of a JSON report (--stats, the harness's summary)
@@ -18,13 +19,7 @@ field() {
 start_game() {
     "$game" --window "$@" &
     pid=$!
-    wid=""
-    for _ in $(seq 1 100); do
-        wid=$(xdotool search --name '^WinTyvoK$' 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && break
-        sleep 0.1
-    done
-    [ -n "$wid" ] || { echo "no window named WinTyvoK appeared"; kill "$pid"; exit 1; }
+    wid=$(wait_window "$pid" --name '^WinTyvoK$') || { echo "no window named WinTyvoK appeared"; kill "$pid"; exit 1; }
     sleep 1
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }

@@ -7,19 +7,14 @@ game="$1"
 id="$2"
 data="$(dirname "$game")/../share/tyvok"
 export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
+. "$(dirname "$0")/window_lib.sh"
 "$game" 2>"$PWD/game.err" &
 pid=$!
-wid=""
-for _ in $(seq 1 100); do
-    wid=$(xdotool search --classname "^$id\$" 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-if [ -z "$wid" ]; then
+wid=$(wait_window "$pid" --classname "^$id\$") || {
     echo "no window of class $id appeared"; cat "$PWD/game.err"
     kill "$pid" 2>/dev/null
     exit 1
-fi
+}
 echo "window $wid: $(xdotool getwindowname "$wid")"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 sleep 1
@@ -77,8 +72,9 @@ if [ -z "$code" ]; then
 fi
 echo "exit status $code"
 # The game's own reports start with its name (a sanitizer may add its
-# summary); the line that names the soundfont is no report.
-if grep '^tyvok:' "$PWD/game.err" | grep -q -v '^tyvok: music with the soundfont '; then
+# summary); the lines that name the soundfont and the renderer are no reports.
+if grep '^tyvok:' "$PWD/game.err" | grep -v -e '^tyvok: music with the soundfont ' \
+    -e '^tyvok: OpenGL here is drawn on the CPU ' | grep -q .; then
     echo "the game reported:"; cat "$PWD/game.err"
     status=1
 fi

@@ -14,6 +14,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pics" SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
 cfg="$XDG_CONFIG_HOME/tyvok/tyvok.cfg"
+. "$(dirname "$0")/window_lib.sh"
 failures=0
 # A window manager, as on a desktop: without one the whole screen is only a
 # request that nobody carries out. Its own settings go to the test's folder too.
@@ -32,14 +33,8 @@ start() {
     for attempt in 1 2; do
         "$game" --data-dir "$data" "$@" 2>>"$tmp/err" &
         pid=$!
-        for _ in $(seq 1 100); do
-            # The window of this run: the last run's may still be on its way out.
-            wid=$(xdotool search --pid "$pid" --name '^WinTyvoK$' 2>/dev/null | head -n 1)
-            [ -n "$wid" ] && break
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        [ -n "$wid" ] && break
+        # The window of this run: the last run's may still be on its way out.
+        wid=$(wait_window "$pid" --pid "$pid" --name '^WinTyvoK$') && break
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
         echo "no window at attempt $attempt with $*"
@@ -164,7 +159,7 @@ echo "shot pixels above the craft: none $none, Z $with_z, Ctrl $with_ctrl"
 grep -q '^tyvok: screenshot ' "$tmp/err" || fail "no line names the screenshot"
 
 if grep '^tyvok:' "$tmp/err" | grep -v -e '^tyvok: screenshot ' -e '^tyvok: music with the soundfont ' \
-    -e '^tyvok: cannot open a display' | grep -q .; then
+    -e '^tyvok: cannot open a display' -e '^tyvok: OpenGL here is drawn on the CPU ' | grep -q .; then
     fail "the game reported:"; cat "$tmp/err"
 fi
 [ "$failures" -eq 0 ] && echo "settings and fire keys: all checks passed"

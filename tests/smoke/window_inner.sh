@@ -2,25 +2,20 @@
 set -u
 game="$1"
 data="$2"
+. "$(dirname "$0")/window_lib.sh"
 cd "$data" || exit 1
 export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
 # The game's settings go to a folder of the test's own, never the user's.
 XDG_CONFIG_HOME=$(mktemp -d)
 export XDG_CONFIG_HOME
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
-"$game" --stats "$XDG_CONFIG_HOME/stats.json" &
+"$game" --stats "$XDG_CONFIG_HOME/stats.json" 2>"$XDG_CONFIG_HOME/err" &
 pid=$!
-wid=""
-for _ in $(seq 1 100); do
-    wid=$(xdotool search --name '^WinTyvoK$' 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-if [ -z "$wid" ]; then
-    echo "no window named WinTyvoK appeared"
+wid=$(wait_window "$pid" --name '^WinTyvoK$') || {
+    echo "no window named WinTyvoK appeared"; cat "$XDG_CONFIG_HOME/err"
     kill "$pid" 2>/dev/null
     exit 1
-fi
+}
 echo "window $wid: $(xdotool getwindowname "$wid")"
 sleep 1
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
@@ -53,3 +48,15 @@ for field in '"frames_drawn": 0' '"frames_late": 0' '"frame_interval_ms": {"coun
     *) echo "the stats lack $field"; exit 1 ;;
     esac
 done
+
+# Xvfb has no GPU: its OpenGL is Mesa's, drawn on the CPU, so the game takes
+# SDL's software renderer and says so; a renderer the player names is kept.
+software="using SDL's software renderer"
+grep -q "$software" "$XDG_CONFIG_HOME/err" || { echo "no software renderer under Xvfb:"; cat "$XDG_CONFIG_HOME/err"; exit 1; }
+SDL_RENDER_DRIVER=opengl "$game" 2>"$XDG_CONFIG_HOME/err-gl" &
+pid=$!
+wid=$(wait_window "$pid" --pid "$pid" --name '^WinTyvoK$') || { echo "no window with SDL_RENDER_DRIVER=opengl"; exit 1; }
+kill "$pid"
+wait "$pid" 2>/dev/null
+if grep -q "$software" "$XDG_CONFIG_HOME/err-gl"; then echo "SDL_RENDER_DRIVER=opengl was overridden"; exit 1; fi
+echo "renderers: software by itself, OpenGL when asked"
