@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_engine.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -135,8 +136,19 @@ void Require(bool bOk, const char* pWhat) {
 }
 
 void WriteFile(const char* pName, const std::uint8_t* pData, std::size_t size) {
-    std::FILE* f = std::fopen(pName, "wb");
-    if (f == nullptr || (size != 0 && std::fwrite(pData, 1, size, f) != size) || std::fclose(f) != 0) {
+    // Written over in place and then cut to size, without a stream: emptying
+    // the file first would free its pages only for the write to take them
+    // again, and a stream costs a buffer, for every input.
+    const int fd = ::open(pName, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    bool bOk = fd >= 0;
+    for (std::size_t done = 0; bOk && done < size;) {
+        const ssize_t n = ::pwrite(fd, pData + done, size - done, static_cast<off_t>(done));
+        bOk = n > 0;
+        if (bOk) done += static_cast<std::size_t>(n);
+    }
+    bOk = bOk && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    if (fd >= 0 && ::close(fd) != 0) bOk = false;
+    if (!bOk) {
         std::perror("fuzz: writing the input");
         std::abort();
     }
