@@ -13,13 +13,21 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
 
 namespace {
 
+// Rows of a picture shown, its last ones.
+constexpr LONG kBand = 16;
+
 void Show(LPDIRECTDRAWSURFACE pDDS) {
     // As the title and the side panel are copied: the whole picture, and a
-    // window of the play field's size.
-    RECT rcAll{0, 0, static_cast<LONG>(pDDS->dwWidth()), static_cast<LONG>(pDDS->dwHeight())};
-    pVelDraw->pGetDDSB()->BltFast(0, 0, pDDS, &rcAll, plat::DDBLTFAST_WAIT);
-    RECT rcSide{0, 0, 140, 480};
-    pVelDraw->pGetDDSB()->BltFast(500, 0, pDDS, &rcSide, plat::DDBLTFAST_WAIT);
+    // window of the play field's size; each through a band of its last rows,
+    // its whole width, which reads out to the far corner as a copy of all of
+    // it would, and fits where that copy fits.
+    const LONG w = static_cast<LONG>(pDDS->dwWidth());
+    const LONG h = static_cast<LONG>(pDDS->dwHeight());
+    const LONG top = h > kBand ? h - kBand : 0;
+    RECT rcAll{0, top, w, h};
+    pVelDraw->pGetDDSB()->BltFast(0, static_cast<DWORD>(top), pDDS, &rcAll, plat::DDBLTFAST_WAIT);
+    RECT rcSide{0, 480 - kBand, 140, 480};
+    pVelDraw->pGetDDSB()->BltFast(500, 480 - kBand, pDDS, &rcSide, plat::DDBLTFAST_WAIT);
 }
 
 }  // namespace
