@@ -1,6 +1,7 @@
 // Drawing the tile map: the work surface holds 21 x 16 tiles from the view's
 // top-left cell and is composed again only when that cell changes; every
 // frame copies the 640 x 480 window inside it to the back buffer.
+#include <cstdint>
 #include <cstring>
 
 #include "app/globals.h"
@@ -20,6 +21,18 @@ void Clamp(const SMap& map, int iDisplayW, int iDisplayH, int& x, int& y) {
     if (y + iDisplayH > map.wHeight * kTileSide) y = map.wHeight * kTileSide - iDisplayH;
 }
 
+// A tile's lines onto the surface, eight bytes at a time: under the
+// sanitizers a copy call for every line costs more than the line.
+void PutTile(BYTE* pTo, LONG lPitch, const BYTE* pFrom) {
+    for (int line = 0; line < kTileSide; ++line, pTo += lPitch, pFrom += kTileSide) {
+        for (int i = 0; i < kTileSide; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, pFrom + i, sizeof word);
+            std::memcpy(pTo + i, &word, sizeof word);
+        }
+    }
+}
+
 void Compose(CVelDraw& draw, LPDIRECTDRAWSURFACE pDDS, const STile& tiles, const SMap& map, int col0, int row0) {
     if (!draw.Lock(pDDS)) return;
     const plat::DDSURFACEDESC d = draw.GetDDSD();
@@ -30,10 +43,8 @@ void Compose(CVelDraw& draw, LPDIRECTDRAWSURFACE pDDS, const STile& tiles, const
         for (int c = 0; c < kViewTilesX && c < surfaceTilesX && col0 + c < map.wWidth; ++c) {
             const WORD tile = map.pData[(row0 + r) * map.wWidth + col0 + c];
             if (tile >= tiles.wNum) continue;  // never drawn from outside the set
-            const BYTE* src = tiles.pData + static_cast<std::size_t>(tile) * kTileSide * kTileSide;
-            for (int line = 0; line < kTileSide; ++line)
-                std::memcpy(pBits + static_cast<std::size_t>(r * kTileSide + line) * d.lPitch + c * kTileSide,
-                            src + line * kTileSide, kTileSide);
+            PutTile(pBits + static_cast<std::size_t>(r * kTileSide) * d.lPitch + c * kTileSide, d.lPitch,
+                    tiles.pData + static_cast<std::size_t>(tile) * kTileSide * kTileSide);
         }
     }
     draw.Unlock(pDDS);

@@ -118,6 +118,31 @@ TEST_F(TileMapTest, AFreshMapComposesAtTheOriginAndClampsToItsEdges) {
     EXPECT_EQ(iBack1Y, 100 * 32 - 480);
 }
 
+TEST_F(TileMapTest, EveryPixelOfTheComposedViewIsItsCellsTilesPixel) {
+    // Tiles of pixels that differ along each line and from line to line.
+    const WORD count = 3;
+    auto pixel = [](int t, int y, int x) { return static_cast<BYTE>(t * 37 + y * 5 + x * 3 + 1); };
+    std::vector<BYTE> tiles{32, 32, count, 0};
+    for (int t = 0; t < count; ++t)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) tiles.push_back(pixel(t, y, x));
+    tiles.insert(tiles.end(), count, 0);
+    pTile = pVelDraw->pLoadTile(Write("t.til", tiles).c_str());
+    pMap = pVelDraw->pLoadMap(Write("m.map", MapFile(32, 100, count)).c_str());
+    ASSERT_NE(pTile, nullptr);
+    ASSERT_NE(pMap, nullptr);
+    m_pWork = pVelDraw->pCreateOffScreen(640 + 32, 480 + 32);
+    pVelDraw->PutMap(m_pWork, 64, 96, FALSE);  // the view from cell (3, 2)
+    int wrong = 0;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 672; ++x) {
+            const int tile = ((3 + y / 32) * 32 + 2 + x / 32) % count;
+            if (Work(x, y) != pixel(tile, y % 32, x % 32) && ++wrong <= 5)
+                ADD_FAILURE() << "work pixel (" << x << ", " << y << ")";
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(TileMapTest, ThirtyOnePixelsMoveTheWindowAndTheThirtySecondRecomposes) {
     Load(32, 100);
     iBack1X = 0;
