@@ -21,17 +21,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     fuzz::WriteFile("TYVOK02.TIL", pData, size);
     pTile = pVelDraw->pLoadTile("TYVOK02.TIL");
     if (pTile != nullptr) {
-        // The map names every tile of the set in turn; made again only for another count.
+        // The map names every tile of the set in turn; made and loaded again
+        // only for another count. Kept, it must be composed afresh for the
+        // new tiles, as the game composes it after a loss.
+        static SMap* pKept = nullptr;
         static WORD wMapTiles = 0;
-        if (pTile->wNum != wMapTiles) {
+        if (pKept == nullptr || pTile->wNum != wMapTiles) {
+            pVelDraw->ReleaseMap(pKept);
             fuzz::WriteFile("TYVOK02.MAP", fuzz::MapFile(32, 100, pTile->wNum));
+            pKept = pVelDraw->pLoadMap("TYVOK02.MAP");
             wMapTiles = pTile->wNum;
         }
-        pMap = pVelDraw->pLoadMap("TYVOK02.MAP");
-        if (pMap != nullptr) {
+        if (pKept != nullptr) {
             // The stage-2 start, shown by a flip: its cells name tiles all over the set.
+            pMap = pKept;
+            pMapCellDrawn = nullptr;
             pVelDraw->PutMap(pWork, 384, 2720, TRUE);
-            pVelDraw->ReleaseMap(pMap);
             pMap = nullptr;
         }
         pVelDraw->ReleaseTile(pTile);
