@@ -1,6 +1,6 @@
 // Map (MAP) files over a tile set large enough for every cell the seeds and
 // the stage-2 map name: drawn at the stage-2 start, at both corners, and
-// while scrolling across tile edges in every direction.
+// while scrolling, across tile edges and inside a tile.
 #include <climits>
 
 #include "app/globals.h"
@@ -14,17 +14,18 @@ LPDIRECTDRAWSURFACE pWork = nullptr;
 // Cells below this load; 256 and above are refused.
 constexpr int kTiles = 256;
 
-// The stage-2 start with a flip, then scrolling by steps of 11 and 7 pixels,
-// some inside a tile and some across its edge: back from the far corner
-// (where the view is held), then out from the top-left one.
+// The stage-2 start with a flip, then scrolling by steps of 11 and 7 pixels:
+// back from the far corner (where the view is held) across a tile's edges,
+// then out from the top-left one inside a tile, where the view is not
+// composed again.
 void DrawMap() {
     pVelDraw->PutMap(pWork, 384, 2720, TRUE);
     iBack1X = INT_MAX / 2;
     iBack1Y = INT_MAX / 2;
-    for (int i = 0; i < 3; ++i) pVelDraw->ScrollMap(pWork, -11, -7, FALSE);
+    for (int i = 0; i < 2; ++i) pVelDraw->ScrollMap(pWork, -11, -7, FALSE);
     iBack1X = 0;
     iBack1Y = 0;
-    for (int i = 0; i < 3; ++i) pVelDraw->ScrollMap(pWork, 11, static_cast<SHORT>(i % 2 * 7), FALSE);
+    for (int i = 0; i < 2; ++i) pVelDraw->ScrollMap(pWork, 11, static_cast<SHORT>(i * 7), FALSE);
 }
 }  // namespace
 
