@@ -1,8 +1,10 @@
 // Printing EUC-KR text onto surfaces: the loop with its wrap and stop rules,
 // and the glyph cells with their per-row colour ramp.
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "app/globals.h"
 #include "draw/vel_draw.h"
@@ -13,10 +15,42 @@ namespace {
 constexpr WORD kHanCell = 16;
 constexpr WORD kEngCell = 8;
 constexpr WORD kLine = 16;
+constexpr int kGlyphRows = 16;
 
 // The 2350 syllables of the KS font; other two-byte codes have no glyph.
 bool bKSSyllable(BYTE byLead, BYTE byTrail) {
     return byLead >= 0xB0 && byLead <= 0xC8 && byTrail >= 0xA1 && byTrail <= 0xFE;
+}
+
+// A glyph cell of kRowBytes bytes a row (8 pixels each, the left-most in the
+// top bit) in byColor, which the ramp steps on every row, drawn or clipped.
+// A row is laid down whole: the surface's pixels left of the clip copied out,
+// the ink put in without a branch per pixel, and copied back.
+template <int kRowBytes>
+void PutCell(BYTE* pMemory, WORD wX, WORD wY, LONG lPitch, const BYTE* pGlyph, DWORD dwClipWidth, DWORD dwClipHeight,
+             const BYTE* pRamp, BYTE& byColor) {
+    constexpr int kColumns = 8 * kRowBytes;
+    const DWORD dwLeft = wX;
+    const DWORD dwColumns = dwLeft < dwClipWidth ? std::min<DWORD>(kColumns, dwClipWidth - dwLeft) : 0;
+    BYTE ramp[kGlyphRows];
+    std::memcpy(ramp, pRamp, sizeof ramp);
+    BYTE glyph[kGlyphRows * kRowBytes];
+    std::memcpy(glyph, pGlyph, sizeof glyph);
+    for (int k = 0; k < kGlyphRows; ++k) {
+        byColor = static_cast<BYTE>(byColor + ramp[k]);
+        unsigned bits = 0;
+        for (int b = 0; b < kRowBytes; ++b) bits = bits << 8 | glyph[k * kRowBytes + b];
+        const DWORD dwY = static_cast<DWORD>(wY) + static_cast<DWORD>(k);
+        if (bits == 0 || dwColumns == 0 || dwY >= dwClipHeight) continue;
+        BYTE* pRow = pMemory + static_cast<std::ptrdiff_t>(dwY) * lPitch + dwLeft;
+        BYTE row[kColumns] = {};
+        std::memcpy(row, pRow, dwColumns);
+        for (int c = 0; c < kColumns; ++c) {
+            const BYTE byInk = static_cast<BYTE>(0u - ((bits >> (kColumns - 1 - c)) & 1u));
+            row[c] = static_cast<BYTE>((row[c] & ~byInk) | (byColor & byInk));
+        }
+        std::memcpy(pRow, row, dwColumns);
+    }
 }
 
 }  // namespace
@@ -83,18 +117,6 @@ void CVelHan::PutEngGlyph(BYTE* pMemory, WORD wX, WORD wY, LONG lPitch, const BY
 
 void CVelHan::PutGlyph(BYTE* pMemory, WORD wX, WORD wY, LONG lPitch, const BYTE* pGlyph, int iRowBytes,
                        DWORD dwClipWidth, DWORD dwClipHeight) {
-    const int iColumns = 8 * iRowBytes;
-    for (int k = 0; k < 16; ++k) {
-        // The ramp steps on every row, drawn or clipped.
-        m_byColor = static_cast<BYTE>(m_byColor + m_pGradient[k]);
-        const DWORD dwY = static_cast<DWORD>(wY) + static_cast<DWORD>(k);
-        if (dwY >= dwClipHeight) continue;
-        BYTE* pRow = pMemory + static_cast<std::ptrdiff_t>(dwY) * lPitch;
-        for (int c = 0; c < iColumns; ++c) {
-            const DWORD dwX = static_cast<DWORD>(wX) + static_cast<DWORD>(c);
-            if (dwX >= dwClipWidth) break;
-            const BYTE byBits = pGlyph[k * iRowBytes + c / 8];
-            if (byBits & (0x80 >> (c % 8))) pRow[dwX] = m_byColor;
-        }
-    }
+    if (iRowBytes == 2) PutCell<2>(pMemory, wX, wY, lPitch, pGlyph, dwClipWidth, dwClipHeight, m_pGradient, m_byColor);
+    else PutCell<1>(pMemory, wX, wY, lPitch, pGlyph, dwClipWidth, dwClipHeight, m_pGradient, m_byColor);
 }
