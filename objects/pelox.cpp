@@ -101,9 +101,14 @@ void CPelox::Fire() {
 
 void CPelox::Collide(WORD wOwnFrame) {
     const int iH = static_cast<int>(pVelDraw->dwGetHeight());
+    // The craft's rectangle, made again only when a hit has pushed the craft.
+    RECT rcOwn = GetRectOf(wOwnFrame);
     for (CVelObj* p = pVelList->pGetHead(); p != nullptr; p = p->pGetNext()) {
-        if (!bIsHostile(p->wGetID()) || !bOverlapObject(wOwnFrame, p)) continue;
-        if (iPeloxY + m_sVY < iH) iPeloxY += 1;
+        if (!bIsHostile(p->wGetID()) || !bOverlapOther(rcOwn, p)) continue;
+        if (iPeloxY + m_sVY < iH) {
+            iPeloxY += 1;
+            rcOwn = GetRectOf(wOwnFrame);
+        }
         // Port: protection keeps the craft whole to its end even after F11 has
         // cleared the invincibility flag, as the craft is meant to behave.
         HitExchange(p, m_bInvincible || m_wProtect != 0 ? FALSE : TRUE);

@@ -100,13 +100,16 @@ BOOL CVelObj::bOverlap(const RECT& rcA, const RECT& rcB) {
                : FALSE;
 }
 
-BOOL CVelObj::bOverlapObject(WORD wOwnFrame, CVelObj* pOther) {
+BOOL CVelObj::bOverlapObject(WORD wOwnFrame, CVelObj* pOther) { return bOverlapOther(GetRectOf(wOwnFrame), pOther); }
+
+RECT CVelObj::GetRectOf(WORD wFrame) {
     int l = 0, t = 0, r = 0, b = 0;
-    GetRect(wOwnFrame, &l, &t, &r, &b);
-    const RECT rcOwn{l, t, r, b};
-    pOther->GetRect(pOther->GetFrame(), &l, &t, &r, &b);
-    const RECT rcOther{l, t, r, b};
-    return bOverlap(rcOwn, rcOther);
+    GetRect(wFrame, &l, &t, &r, &b);
+    return RECT{l, t, r, b};
+}
+
+BOOL CVelObj::bOverlapOther(const RECT& rcOwn, CVelObj* pOther) {
+    return bOverlap(rcOwn, pOther->GetRectOf(pOther->GetFrame()));
 }
 
 void CVelObj::HitExchange(CVelObj* pTarget, BOOL bOwnLoss) {

@@ -37,6 +37,11 @@ public:
     // This object's rectangle with the sprite index it took at the start of its
     // Process, against pOther's rectangle with pOther's current frame.
     BOOL bOverlapObject(WORD wOwnFrame, CVelObj* pOther);
+    // The same in two steps, for a walk that tests one rectangle of its own
+    // against many others: the rectangle with sprite index wFrame, then
+    // rcOwn against pOther's rectangle with pOther's current frame.
+    RECT GetRectOf(WORD wFrame);
+    static BOOL bOverlapOther(const RECT& rcOwn, CVelObj* pOther);
     // This object is the active side (the craft or a craft shot): the score
     // grows by the smaller energy and the weaker side loses everything. The
     // active side's own loss is applied only with bOwnLoss (an invincible craft).
