@@ -156,6 +156,30 @@ void WriteFile(const char* pName, const std::uint8_t* pData, std::size_t size) {
 
 void WriteFile(const char* pName, const std::vector<BYTE>& bytes) { WriteFile(pName, bytes.data(), bytes.size()); }
 
+InputFile::InputFile(const char* pName) : m_fd(::open(pName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
+    if (m_fd < 0) {
+        std::perror("fuzz: making the input file");
+        std::abort();
+    }
+}
+
+InputFile::~InputFile() { ::close(m_fd); }
+
+void InputFile::Write(const std::uint8_t* pData, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(m_fd, pData + done, size - done, static_cast<off_t>(done));
+        if (n <= 0) {
+            std::perror("fuzz: writing the input");
+            std::abort();
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) {
+        std::perror("fuzz: writing the input");
+        std::abort();
+    }
+}
+
 void EndCase() {
     // TYVOK_FUZZ_REPORTS=1 shows what the game reported for each input (to see
     // which way a seed goes).

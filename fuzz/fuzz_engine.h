@@ -34,6 +34,22 @@ void Require(bool bOk, const char* pWhat);
 void WriteFile(const char* pName, const std::uint8_t* pData, std::size_t size);
 void WriteFile(const char* pName, const std::vector<BYTE>& bytes);
 
+// The file the fuzzed bytes become, opened once and rewritten in place for
+// every input (one write and one truncation instead of opening, writing and
+// closing it anew). Aborts when the file cannot be made or written.
+class InputFile {
+public:
+    explicit InputFile(const char* pName);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    // Afterwards the file holds exactly these bytes.
+    void Write(const std::uint8_t* pData, std::size_t size);
+
+private:
+    int m_fd = -1;
+};
+
 // After every input: drops the reports, the records of effects and music
 // and the quit request, so that the next input starts from the same engine.
 void EndCase();
