@@ -31,7 +31,8 @@ std::string Characters(int iStep) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
     static const std::string kLine = Characters(8);
     static const std::string kSome = Characters(16);
-    fuzz::WriteFile("ENG.FNT", pData, size);
+    static fuzz::InputFile file("ENG.FNT");
+    file.Write(pData, size);
     CVelHan han("HAN-KS.FNT", "ENG.FNT", TRUE);
     // Every glyph of the font looked up, a line of them printed as stored.
     for (int n = 0; n < 256; ++n) han.pGetEng(static_cast<BYTE>(n));

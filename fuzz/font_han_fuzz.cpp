@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
-    fuzz::WriteFile("HAN-KS.FNT", pData, size);
+    static fuzz::InputFile file("HAN-KS.FNT");
+    file.Write(pData, size);
     {
         CVelHan han("HAN-KS.FNT", "ENG.FNT", TRUE);
         han.SetGradient(HAN_GRADIENT_DOWN, TRUE);

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
-    fuzz::WriteFile("STAGE1.SCR", pData, size);
+    static fuzz::InputFile file("STAGE1.SCR");
+    file.Write(pData, size);
     const Times times = ReadTimes(pData, size);
     wTask = TASK_PLAY;
     byLoadedStage = 1;
