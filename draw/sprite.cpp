@@ -29,6 +29,14 @@ std::unordered_map<const SSpriteDX*, WORD>& SetLengths() {
     return lengths;
 }
 
+// The set looked up last and its length: objects ask for the same few sets
+// over and over. Only a live set is kept here.
+struct SLastSet {
+    const SSpriteDX* pSet = nullptr;
+    WORD wLength = 0;
+};
+SLastSet g_last;
+
 // A frame record's fields before its rows, and the least a row takes (its pair count).
 constexpr std::size_t kFrameHeadBytes = 20;
 constexpr std::size_t kRowBytes = 2;
@@ -76,14 +84,18 @@ SSpriteDX* pNewSpriteSet(WORD wCount) {
 
 void DeleteSpriteSet(SSpriteDX* pSprite) {
     if (pSprite == nullptr) return;
+    if (g_last.pSet == pSprite) g_last = SLastSet{};
     SetLengths().erase(pSprite);
     delete[] pSprite;
 }
 
 DWORD dwSpriteCount(const SSpriteDX* pSprite) {
     if (pSprite == nullptr) return 0;
+    if (pSprite == g_last.pSet) return g_last.wLength;
     const auto found = SetLengths().find(pSprite);
-    return found == SetLengths().end() ? 0 : found->second;
+    if (found == SetLengths().end()) return 0;
+    g_last = SLastSet{pSprite, found->second};
+    return found->second;
 }
 
 SSpriteDX* CVelDraw::pLoadSprite(const char* pFileName) {

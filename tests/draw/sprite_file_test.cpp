@@ -182,6 +182,22 @@ TEST_F(SpriteFileTest, ReleasingASetReleasesEverySurfaceOnce) {
     EXPECT_EQ(plat::control::LiveSurfaces(), m_iBaseSurfaces);
 }
 
+// Asked for again and again, a set keeps its own length; once released, a set
+// that was asked for last has none.
+TEST_F(SpriteFileTest, ASetReleasedAfterItsLengthWasAskedForHasNone) {
+    SSpriteDX* pThree = pNewSpriteSet(3);
+    SSpriteDX* pFive = pNewSpriteSet(5);
+    EXPECT_EQ(dwSpriteCount(pThree), 3u);
+    EXPECT_EQ(dwSpriteCount(pThree + 1), 0u);
+    EXPECT_EQ(dwSpriteCount(pFive), 5u);
+    EXPECT_EQ(dwSpriteCount(pFive), 5u);
+    DeleteSpriteSet(pFive);
+    EXPECT_EQ(dwSpriteCount(pFive), 0u);
+    EXPECT_EQ(dwSpriteCount(pThree), 3u);
+    DeleteSpriteSet(pThree);
+    EXPECT_EQ(dwSpriteCount(pThree), 0u);
+}
+
 TEST_F(SpriteFileTest, MissingFilesAreReportedAndANullSetIsLeftAlone) {
     EXPECT_EQ(pVelDraw->pLoadSprite("NO-SUCH.SPR"), nullptr);
     EXPECT_EQ(Texts(), std::vector<std::string>{kLoadFailed});
