@@ -174,10 +174,12 @@ void InputFile::Write(const std::uint8_t* pData, std::size_t size) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) {
+    // A longer file than before is as long as what was written.
+    if (size < m_size && ::ftruncate(m_fd, static_cast<off_t>(size)) != 0) {
         std::perror("fuzz: writing the input");
         std::abort();
     }
+    m_size = size;
 }
 
 void EndCase() {

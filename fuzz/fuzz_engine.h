@@ -35,8 +35,8 @@ void WriteFile(const char* pName, const std::uint8_t* pData, std::size_t size);
 void WriteFile(const char* pName, const std::vector<BYTE>& bytes);
 
 // The file the fuzzed bytes become, opened once and rewritten in place for
-// every input (one write and one truncation instead of opening, writing and
-// closing it anew). Aborts when the file cannot be made or written.
+// every input (one write, and a truncation when it gets shorter, instead of
+// opening, writing and closing it anew). Aborts when the file cannot be made or written.
 class InputFile {
 public:
     explicit InputFile(const char* pName);
@@ -48,6 +48,7 @@ public:
 
 private:
     int m_fd = -1;
+    std::size_t m_size = 0;  // what the file holds
 };
 
 // After every input: drops the reports, the records of effects and music
