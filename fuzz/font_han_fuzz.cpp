@@ -40,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     {
         CVelHan han("HAN-KS.FNT", "ENG.FNT", FALSE);
         // Initials, vowels and finals in many combinations, fill codes and
-        // codes without a jamo among them, each effect bit on in turn.
+        // codes without a jamo among them, each of the twelve effect bits on
+        // in turn (four compositions more reached no other edge).
         std::uint32_t sweep = 0x8000;
-        for (unsigned i = 0; i < 16; ++i) {
+        for (unsigned i = 0; i < 12; ++i) {
             han.SetEffect(static_cast<WORD>((1u << (i % 12)) | ((i * 0x0AB7u) & 0x0FFFu)));
             han.pComposeHan(static_cast<WORD>(sweep));
             sweep = (sweep + 0x0A53) | 0x8000;
