@@ -135,17 +135,26 @@ void Require(bool bOk, const char* pWhat) {
     std::abort();
 }
 
+namespace {
+
+// All of the bytes at the start of the file, however many writes it takes.
+bool bWriteAll(int fd, const std::uint8_t* pData, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, pData + done, size - done, static_cast<off_t>(done));
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 void WriteFile(const char* pName, const std::uint8_t* pData, std::size_t size) {
     // Written over in place and then cut to size, without a stream: emptying
     // the file first would free its pages only for the write to take them
     // again, and a stream costs a buffer, for every input.
     const int fd = ::open(pName, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    bool bOk = fd >= 0;
-    for (std::size_t done = 0; bOk && done < size;) {
-        const ssize_t n = ::pwrite(fd, pData + done, size - done, static_cast<off_t>(done));
-        bOk = n > 0;
-        if (bOk) done += static_cast<std::size_t>(n);
-    }
+    bool bOk = fd >= 0 && bWriteAll(fd, pData, size);
     bOk = bOk && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
     if (fd >= 0 && ::close(fd) != 0) bOk = false;
     if (!bOk) {
@@ -166,16 +175,8 @@ InputFile::InputFile(const char* pName) : m_fd(::open(pName, O_WRONLY | O_CREAT 
 InputFile::~InputFile() { ::close(m_fd); }
 
 void InputFile::Write(const std::uint8_t* pData, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = ::pwrite(m_fd, pData + done, size - done, static_cast<off_t>(done));
-        if (n <= 0) {
-            std::perror("fuzz: writing the input");
-            std::abort();
-        }
-        done += static_cast<std::size_t>(n);
-    }
     // A longer file than before is as long as what was written.
-    if (size < m_size && ::ftruncate(m_fd, static_cast<off_t>(size)) != 0) {
+    if (!bWriteAll(m_fd, pData, size) || (size < m_size && ::ftruncate(m_fd, static_cast<off_t>(size)) != 0)) {
         std::perror("fuzz: writing the input");
         std::abort();
     }

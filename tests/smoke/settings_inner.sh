@@ -1,9 +1,9 @@
 #!/bin/sh
-# Inside Xvfb (1600 x 1200). Part 1: a run with --scale 2 switched to the
+# Inside Xvfb (1600 x 1200). First: a run with --scale 2 switched to the
 # whole screen with Alt+Enter and quit; the next run without options starts
 # on the whole screen and Alt+Enter gives the 1280 x 960 window back; the
 # settings file holds both, and the player's own lines stay as written.
-# Part 2: in play, holding Z or Ctrl puts the craft's shots on the screen
+# Then: in play, holding Z or Ctrl puts the craft's shots on the screen
 # (an F10 screenshot shows them), holding nothing does not.
 set -u
 game="$1"
@@ -57,14 +57,18 @@ size() {
     done
     echo "$g"
 }
+# Whether the game has ended within 5 s.
+ended() {
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
 # Quits from the title menu; a game still running after 5 s is killed.
 quit() {
     tap Escape
-    for _ in $(seq 1 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! ended; then
         fail "the game did not quit"
         kill "$pid"
     fi
@@ -73,7 +77,7 @@ quit() {
 }
 setting() { sed -n "s/^$1 *= *//p" "$cfg"; }
 
-# ---- Part 1: the window and the whole screen are kept.
+# ---- First: the window and the whole screen are kept.
 start --scale 2 || exit 1
 [ "$(size)" = "1280x960" ] || fail "--scale 2 gave $(size)"
 [ -f "$cfg" ] || fail "no settings file written at the first run"
@@ -83,11 +87,7 @@ sleep 1
 [ "$(size)" = "1600x1200" ] || fail "Alt+Enter gave $(size), not the whole screen"
 # Alt+F4 closes the game on the whole screen too, where the game holds the keyboard.
 xdotool key alt+F4
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! ended; then
     fail "Alt+F4 did not close the game on the whole screen"
     quit
 else
@@ -116,7 +116,7 @@ diff "$tmp/edited" "$cfg" >"$tmp/diff"
 [ "$(grep -c '^[<>]' "$tmp/diff")" -eq 2 ] && grep -q '^> fullscreen = no$' "$tmp/diff" ||
     { fail "the write-back changed more than the one line:"; cat "$tmp/diff"; }
 
-# ---- Part 2: the fire keys in play. The shots' colours, from the harness.
+# ---- Then: the fire keys in play. The shots' colours, from the harness.
 printf '300 RETURN down\n400 RETURN up\n@2 CONTROL down\n' >"$tmp/fire.keys"
 printf '300 RETURN down\n400 RETURN up\n' >"$tmp/calm.keys"
 "$harness" --data "$data" --keys "$tmp/fire.keys" --shot-frame 60:"$tmp/fire.idx" --until-ms 5000 >/dev/null
