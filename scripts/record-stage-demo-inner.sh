@@ -9,7 +9,7 @@ cd "$build/data"
 pid=$!
 wid=$(wait_window "$pid" --name '^WinTyvoK$') || { echo "no window"; kill "$pid"; exit 1; }
 sleep 1
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+focus_window "$wid" || { kill "$pid"; exit 1; }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 xdotool key Return
 sleep 2                            # the stage loads (the music's soundfont takes a while)

@@ -163,10 +163,14 @@ SDL_Renderer* pMakeRenderer() {
 
 }  // namespace
 
+void MakeRenderer() {
+    if (g_picture.pRenderer == nullptr) g_picture.pRenderer = pMakeRenderer();
+}
+
 bool bOpenPicture(int iWidth, int iHeight) {
     g_picture.iWidth = iWidth;
     g_picture.iHeight = iHeight;
-    if (g_picture.pRenderer == nullptr) g_picture.pRenderer = pMakeRenderer();
+    MakeRenderer();
     if (g_picture.pRenderer == nullptr) return false;
     g_picture.bTargets = SDL_RenderTargetSupported(g_picture.pRenderer) == SDL_TRUE;
     g_picture.shown.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0);

@@ -14,6 +14,10 @@ SDL_Window* pWindow();
 const VideoOptions& Options();
 
 // The picture: renderer and textures for a frame of the given size.
+// MakeRenderer makes the renderer alone, before the window is first shown:
+// an OpenGL renderer may make the window anew, and a window made anew once
+// it is on the screen would vanish and come back under another id.
+void MakeRenderer();
 bool bOpenPicture(int iWidth, int iHeight);
 void ShowFrame(const DirectDrawSurface& front);
 void Redraw();  // the last frame again, after the window was resized or uncovered

@@ -306,6 +306,8 @@ bool OpenWindow(const char* pTitle) {
 }
 
 void ShowWindow() {
+    // Port: the renderer first, while the window is hidden (see MakeRenderer).
+    sdl::MakeRenderer();
     SDL_ShowWindow(g_window.pWindow);
     SDL_RaiseWindow(g_window.pWindow);
     SDL_ShowCursor(SDL_DISABLE);

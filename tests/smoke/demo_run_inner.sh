@@ -21,7 +21,7 @@ start_game() {
     pid=$!
     wid=$(wait_window "$pid" --name '^WinTyvoK$') || { echo "no window named WinTyvoK appeared"; kill "$pid"; exit 1; }
     sleep 1
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    focus_window "$wid" || { kill "$pid"; exit 1; }
 }
 
 wait_game() {
@@ -29,7 +29,9 @@ wait_game() {
         kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
         sleep 0.2
     done
-    echo "the game did not end"
+    echo "the game did not end; the keyboard focus is on $(xdotool getwindowfocus 2>&1), the game's window is $wid"
+    echo "the last lines of the demo:"
+    tail -n 5 "$dir/run.demo" 2>/dev/null
     kill "$pid"
     exit 1
 }
@@ -49,12 +51,18 @@ xdotool key F1; sleep 2; xdotool key Left; xdotool key F1      # pause, re-arm t
 for _ in 1 2; do sweep Right 3; sweep Left 3; done
 xmessage -geometry 120x40+0+0 away 2>/dev/null &                           # switch to another window and back
 away=$!
-sleep 1
-awid=$(xdotool search --class xmessage 2>/dev/null | tail -n 1)
-[ -n "$awid" ] && xdotool windowfocus "$awid"
+awid=$(wait_window "$away" --class xmessage)
+[ -n "$awid" ] && focus_window "$awid"
 sleep 2
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-kill "$away"; away=""
+focus_window "$wid" || { kill "$pid"; exit 1; }
+kill "$away"; wait "$away" 2>/dev/null; away=""
+# Had the other window kept the focus, it would have fallen to the root as
+# the window went: once it is gone, the game's window is given it again.
+for _ in $(seq 1 50); do
+    [ -z "$(xdotool search --class xmessage 2>/dev/null)" ] && break
+    sleep 0.1
+done
+focus_window "$wid" || { kill "$pid"; exit 1; }
 sweep F11 0.2                                                  # and mortal for the last
 for _ in 1 2 3; do sweep Left 2; sweep Right 2; done
 xdotool keyup ctrl

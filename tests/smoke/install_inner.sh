@@ -16,7 +16,7 @@ wid=$(wait_window "$pid" --classname "^$id\$") || {
     exit 1
 }
 echo "window $wid: $(xdotool getwindowname "$wid")"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+focus_window "$wid" || true
 sleep 1
 
 # A tap long enough for the game to see the key held when it reads the key-down.

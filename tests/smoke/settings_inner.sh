@@ -41,7 +41,7 @@ start() {
         sleep 1
     done
     [ -n "$wid" ] || { fail "no window with $*"; return 1; }
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    focus_window "$wid" || fail "no focus with $*"
     sleep 1
 }
 # The window's size; a window being mapped or switched may answer late.

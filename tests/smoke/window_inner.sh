@@ -18,7 +18,7 @@ wid=$(wait_window "$pid" --name '^WinTyvoK$') || {
 }
 echo "window $wid: $(xdotool getwindowname "$wid")"
 sleep 1
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+focus_window "$wid" || true
 xdotool key Escape
 status=""
 for i in $(seq 1 100); do

@@ -1,15 +1,33 @@
 # Sourced by the scripts that drive the real game under Xvfb.
-# wait_window PID SEARCH...: prints the id of the first window that
+# wait_window PID SEARCH...: prints the id of the first mapped window that
 # `xdotool search SEARCH...` finds, waiting up to 10 s; fails when none came
-# or the game (PID) ended first.
+# or the game (PID) ended first. A window that exists but is not yet mapped
+# cannot take the keyboard focus, so it does not count.
 wait_window() {
     _game=$1
     shift
     for _ in $(seq 1 100); do
-        _wid=$(xdotool search "$@" 2>/dev/null | head -n 1) || true
+        _wid=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1) || true
         [ -n "$_wid" ] && { echo "$_wid"; return 0; }
         kill -0 "$_game" 2>/dev/null || return 1
         sleep 0.1
     done
+    return 1
+}
+
+# focus_window WID: gives the window the keyboard focus and waits until the
+# X server says it has it, asking again for up to 5 s; fails otherwise.
+# Without a window manager nothing else hands the focus back: where the
+# focused window goes away, the focus falls to the root, and a window then
+# gets keys only as the one under the pointer, which SDL does not count as
+# focused (the game stays switched away).
+focus_window() {
+    for _ in $(seq 1 25); do
+        xdotool windowfocus "$1" 2>/dev/null
+        sleep 0.1
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "the window $1 did not take the keyboard focus (it is on $(xdotool getwindowfocus 2>&1))"
     return 1
 }
