@@ -1,7 +1,7 @@
 // Glyph lookup: the English glyphs and the jamo composition of a johab code.
-#include <cstdint>
 #include <cstring>
 
+#include "han/glyph_bits.h"
 #include "han/glyph_effect.h"
 #include "han/vel_han.h"
 
@@ -30,19 +30,8 @@ constexpr int kGlyphBytes = 32;
 constexpr int kVowelBlock = 5120;
 constexpr int kFinalBlock = 7936;
 
-// A glyph's bytes as four words, so that jamo are OR-ed a word at a time.
-struct SGlyphWords {
-    std::uint64_t a, b, c, d;
-};
-static_assert(sizeof(SGlyphWords) == kGlyphBytes);
-
-SGlyphWords WordsAt(const BYTE* p) {
-    SGlyphWords w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-SGlyphWords operator|(SGlyphWords x, SGlyphWords y) { return {x.a | y.a, x.b | y.b, x.c | y.c, x.d | y.d}; }
+// The jamo are OR-ed a word at a time.
+GlyphBits GlyphAt(const BYTE* p) { return LoadGlyphBits<kGlyphBytes>(p); }
 
 }  // namespace
 
@@ -51,14 +40,14 @@ BYTE* CVelHan::pComposeHan(WORD wCode) {
     const int v = kVowelIndex[(wCode >> 5) & 0x1F];
     const int f = kFinalIndex[wCode & 0x1F];
     const int withFinal = f != 0 ? 1 : 0;
-    SGlyphWords glyph{};
+    GlyphBits glyph{};
     if (m_pHanFont != nullptr) {
-        if (i != 0) glyph = WordsAt(m_pHanFont + (kInitialSet[withFinal][v] * 20 + i) * kGlyphBytes);
+        if (i != 0) glyph = GlyphAt(m_pHanFont + (kInitialSet[withFinal][v] * 20 + i) * kGlyphBytes);
         if (v != 0)
-            glyph = glyph | WordsAt(m_pHanFont + kVowelBlock + (kVowelSet[withFinal][i] * 22 + v) * kGlyphBytes);
-        if (f != 0) glyph = glyph | WordsAt(m_pHanFont + kFinalBlock + (kFinalSet[v] * 28 + f) * kGlyphBytes);
+            glyph = glyph | GlyphAt(m_pHanFont + kVowelBlock + (kVowelSet[withFinal][i] * 22 + v) * kGlyphBytes);
+        if (f != 0) glyph = glyph | GlyphAt(m_pHanFont + kFinalBlock + (kFinalSet[v] * 28 + f) * kGlyphBytes);
     }
-    std::memcpy(m_byHanGlyph, &glyph, sizeof glyph);
+    StoreGlyphBits<kGlyphBytes>(m_byHanGlyph, glyph);
     ApplyGlyphEffects(m_byHanGlyph, kGlyphBytes, m_wEffect);
     return m_byHanGlyph;
 }

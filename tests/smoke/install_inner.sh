@@ -71,10 +71,7 @@ if [ -z "$code" ]; then
     exit 1
 fi
 echo "exit status $code"
-# The game's own reports start with its name (a sanitizer may add its
-# summary); the lines that name the soundfont and the renderer are no reports.
-if grep '^tyvok:' "$PWD/game.err" | grep -v -e '^tyvok: music with the soundfont ' \
-    -e '^tyvok: OpenGL here is drawn on the CPU ' | grep -q .; then
+if game_reports "$PWD/game.err" >/dev/null; then
     echo "the game reported:"; cat "$PWD/game.err"
     status=1
 fi

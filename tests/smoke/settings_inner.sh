@@ -158,8 +158,7 @@ echo "shot pixels above the craft: none $none, Z $with_z, Ctrl $with_ctrl"
 [ "$with_ctrl" -gt 40 ] || fail "Ctrl does not fire"
 grep -q '^tyvok: screenshot ' "$tmp/err" || fail "no line names the screenshot"
 
-if grep '^tyvok:' "$tmp/err" | grep -v -e '^tyvok: screenshot ' -e '^tyvok: music with the soundfont ' \
-    -e '^tyvok: cannot open a display' -e '^tyvok: OpenGL here is drawn on the CPU ' | grep -q .; then
+if game_reports "$tmp/err" -e '^tyvok: screenshot ' -e '^tyvok: cannot open a display' >/dev/null; then
     fail "the game reported:"; cat "$tmp/err"
 fi
 [ "$failures" -eq 0 ] && echo "settings and fire keys: all checks passed"

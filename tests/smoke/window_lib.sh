@@ -31,3 +31,14 @@ focus_window() {
     echo "the window $1 did not take the keyboard focus (it is on $(xdotool getwindowfocus 2>&1))"
     return 1
 }
+
+# game_reports FILE [-e PATTERN]...: the game's own reports in its standard
+# error FILE (lines that start with its name; a sanitizer may add its
+# summary), less the lines that only say what it uses (the soundfont, the
+# renderer) and those the patterns match. Succeeds when there is any.
+game_reports() {
+    _err=$1
+    shift
+    grep '^tyvok:' "$_err" | grep -v -e '^tyvok: music with the soundfont ' \
+        -e '^tyvok: OpenGL here is drawn on the CPU ' "$@"
+}
