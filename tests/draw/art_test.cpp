@@ -123,6 +123,23 @@ TEST(ArtTest, TheStagePicturesLeaveTheTextColoursToTheText) {
     }
 }
 
+TEST(ArtTest, ThePanelsNumbersStandOnDarkGlass) {
+    // The score (eight digits of the 8 x 16 English font at (55, 26)) and the
+    // spare craft (up to "-1" at (75, 86)) are printed in 104 over the panel:
+    // wherever they fall it is dark, so that the green numbers read.
+    const std::vector<Rgb> pal = Palette();
+    const Picture panel = ReadRpc("TYVOK1S.RPC");
+    ASSERT_EQ(panel.px.size(), 140u * 480u);
+    struct Field {
+        const char* what;
+        int x, y, width;
+    };
+    for (const Field& f : {Field{"score", 55, 26, 64}, Field{"spare craft", 75, 86, 16}})
+        for (int y = f.y; y < f.y + 16; ++y)
+            for (int x = f.x; x < f.x + f.width; ++x)
+                ASSERT_LT(Luma(pal[panel.at(x, y)]), Luma(pal[104]) / 2) << f.what << " at (" << x << ", " << y << ")";
+}
+
 // How much a picture changes from row a to row b: the mean colour distance
 // across the row, a key pixel against an opaque one counting as the most.
 double RowStep(const Picture& p, const std::vector<Rgb>& pal, int a, int b) {

@@ -1,9 +1,11 @@
-// TYVOK1S.RPC: the 140 x 480 instrument panel at the right of the play field.
+// TYVOK1S.RPC: the 140 x 480 side panel at the right of the play field.
 // The game prints the score at (55, 26) and the spare craft at (75, 86) of the
 // panel in colour 104, a green LED; the panel gives them dark glass windows
-// with engraved brass labels above, and around them a radar scope, power
-// gauges, warning lamps and the game's name plate on a riveted gunmetal
-// plate. The panel never uses 104 itself, so only the game's numbers do.
+// with engraved brass labels above. Below them it holds only ornaments, since
+// the picture never changes and nothing on it may pose as a working gauge:
+// the squadron's badge (the craft on a brass shield), a cover plate with a
+// grille, and the game's name plate, on a riveted gunmetal plate. The panel
+// never uses 104 itself, so only the game's numbers do.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -103,13 +105,103 @@ void Rivet(Canvas& c, int x, int y) {
         }
 }
 
-void Lamp(Canvas& c, int x, int y, Colour colour) {
-    for (int dy = -4; dy <= 4; ++dy)
-        for (int dx = -4; dx <= 4; ++dx) {
-            const double d = std::hypot(dx, dy);
-            if (d < 3.2) c.at(x + dx, y + dy) = Mix(colour, Colour{255, 250, 230}, std::clamp(0.8 - std::hypot(dx + 1, dy + 1) * 0.35, 0.0, 1.0));
-            else if (d < 4.3) c.at(x + dx, y + dy) = (dx + dy < 0) ? Colour{20, 22, 32} : Colour{150, 160, 178};
+// The plan of the player's craft, nose up, in cells of the small picture
+// beside the spare craft: its body, wings and tail.
+enum class Plan { None, Hull, Stripe, Canopy };
+Plan CraftPlan(double dx, double dy) {
+    const bool bBody = std::fabs(dx) <= 1 + (dy > 3 ? 1 : 0) && dy < 17;
+    const bool bWing = dy >= 7 && dy <= 12 && std::fabs(dx) <= (dy - 4);
+    const bool bTail = dy >= 14 && std::fabs(dx) <= 4;
+    if (!bBody && !bWing && !bTail) return Plan::None;
+    if (bBody && dx == 0 && dy > 6) return Plan::Stripe;
+    if (bBody && dy >= 2 && dy <= 4) return Plan::Canopy;
+    return Plan::Hull;
+}
+
+Colour PlanColour(Plan part, bool bLeft) {
+    switch (part) {
+    case Plan::Stripe: return Colour{200, 40, 40};
+    case Plan::Canopy: return Colour{70, 200, 255};
+    default: return Mix(Colour{110, 120, 140}, Colour{220, 226, 236}, bLeft ? 0.8 : 0.3);
+    }
+}
+
+// The squadron's badge: a brass shield with the craft embossed on dark blue
+// enamel. Inside for a point `inset` pixels within its edge.
+constexpr int kShieldX = 70, kShieldTop = 174, kShieldBend = 236, kShieldBottom = 302, kShieldHalf = 40;
+bool bInShield(int x, int y, int inset) {
+    if (y < kShieldTop + inset || y > kShieldBottom - inset) return false;
+    double half = kShieldHalf;
+    if (y > kShieldBend) {
+        const double t = static_cast<double>(y - kShieldBend) / (kShieldBottom - kShieldBend);
+        half = kShieldHalf * std::sqrt(std::max(0.0, 1 - t * t));
+    }
+    return std::abs(x - kShieldX) <= half - inset;
+}
+
+void Badge(Canvas& c) {
+    // Its shadow on the plate, down and to the right.
+    for (int y = kShieldTop; y <= kShieldBottom + 4; ++y)
+        for (int x = kShieldX - kShieldHalf; x <= kShieldX + kShieldHalf + 4; ++x)
+            if (bInShield(x - 3, y - 3, 0) && !bInShield(x, y, 0)) c.at(x, y) = c.at(x, y) * 0.5;
+    for (int y = kShieldTop; y <= kShieldBottom; ++y)
+        for (int x = kShieldX - kShieldHalf; x <= kShieldX + kShieldHalf; ++x) {
+            if (!bInShield(x, y, 0)) continue;
+            const double tx = static_cast<double>(x - kShieldX) / kShieldHalf;
+            const double ty = static_cast<double>(y - kShieldTop) / (kShieldBottom - kShieldTop);
+            if (!bInShield(x, y, 5)) {
+                // The brass rim, lit from the top left.
+                const double light = std::clamp(0.6 - 0.45 * tx - 0.5 * (ty - 0.4), 0.0, 1.0);
+                Colour rim = Mix(Colour{110, 78, 22}, Colour{246, 214, 120}, light);
+                if (bInShield(x, y, 2) && !bInShield(x, y, 3)) rim = rim * 0.7;  // a cut line round it
+                c.at(x, y) = rim;
+            } else {
+                c.at(x, y) = Mix(Colour{26, 40, 110}, Colour{8, 12, 44}, std::clamp(ty * 0.8 + tx * 0.15, 0.0, 1.0));
+            }
         }
+    // The craft, three times the small plan, with its shadow on the enamel.
+    constexpr double kScale = 3.0;
+    constexpr int kTop = 190;
+    auto part = [&](int x, int y) {
+        return CraftPlan(std::round((x - kShieldX) / kScale), std::floor((y - kTop) / kScale));
+    };
+    for (int y = kTop; y < kTop + 18 * 3 + 3; ++y)
+        for (int x = kShieldX - 30; x <= kShieldX + 30; ++x) {
+            if (!bInShield(x, y, 6)) continue;
+            if (part(x, y) != Plan::None) c.at(x, y) = PlanColour(part(x, y), x < kShieldX);
+            else if (part(x - 2, y - 2) != Plan::None) c.at(x, y) = c.at(x, y) * 0.45;
+        }
+    // Three brass stars under it.
+    for (int s = -1; s <= 1; ++s) {
+        const int sx = kShieldX + s * 14, sy = 262 - (s == 0 ? 4 : 0);
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const double a = std::atan2(dy, dx), d = std::hypot(dx, dy);
+                const double reach = 2.0 + 2.6 * std::pow(std::fabs(std::cos(2.5 * (a + kPi / 2))), 3);
+                if (d <= reach) c.at(sx + dx, sy + dy) = Mix(Colour{250, 226, 140}, Colour{150, 110, 36}, (dx + dy + 8) / 16.0);
+            }
+    }
+}
+
+// A raised cover plate held by four screws, with a grille of round holes.
+void GrillePlate(Canvas& c) {
+    constexpr int x0 = 16, y0 = 344, x1 = 123, y1 = 434;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) c.at(x, y) = c.at(x, y) * 1.08;
+    Bevel(c, x0, y0, x1, y1, 2, false);
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 10; ++col) {
+            const int hx = 32 + col * 8 + (row % 2) * 4, hy = 360 + row * 8;
+            if (hx > 108) continue;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const double d = std::hypot(dx, dy);
+                    if (d < 2.4) c.at(hx + dx, hy + dy) = Colour{10, 12, 20};
+                    else if (d < 3.2 && dx + dy > 0) c.at(hx + dx, hy + dy) = c.at(hx + dx, hy + dy) * 1.4;
+                }
+        }
+    for (int y : {y0 + 6, y1 - 6})
+        for (int x : {x0 + 6, x1 - 6}) Rivet(c, x, y);
 }
 
 Canvas PaintPanel() {
@@ -134,68 +226,18 @@ Canvas PaintPanel() {
     Window(c, 70, 82, 100, 105);
     // A small plan of the craft beside the spare-craft window.
     for (int dy = 0; dy < 18; ++dy)
-        for (int dx = -8; dx <= 8; ++dx) {
-            const int x = 38 + dx, y = 84 + dy;
-            const bool bBody = std::abs(dx) <= 1 + (dy > 3 ? 1 : 0) && dy < 17;
-            const bool bWing = dy >= 7 && dy <= 12 && std::abs(dx) <= (dy - 4);
-            const bool bTail = dy >= 14 && std::abs(dx) <= 4;
-            if (bBody || bWing || bTail) {
-                Colour col = Mix(Colour{110, 120, 140}, Colour{220, 226, 236}, dx < 0 ? 0.8 : 0.3);
-                if (bBody && dx == 0 && dy > 6) col = Colour{200, 40, 40};
-                if (bBody && dy >= 2 && dy <= 4) col = Colour{70, 200, 255};
-                c.at(x, y) = col;
-            }
-        }
+        for (int dx = -8; dx <= 8; ++dx)
+            if (const Plan part = CraftPlan(dx, dy); part != Plan::None) c.at(38 + dx, 84 + dy) = PlanColour(part, dx < 0);
 
-    // The radar: a green phosphor scope with range rings, a sweep and two echoes.
-    const int rx = 70, ry = 228, rr = 50;
-    for (int y = ry - rr - 6; y <= ry + rr + 6; ++y)
-        for (int x = rx - rr - 6; x <= rx + rr + 6; ++x) {
-            const double dx = x - rx, dy = y - ry, d = std::hypot(dx, dy);
-            if (d <= rr) {
-                const double a = std::atan2(dy, dx);  // the sweep trails behind its edge at -60 degrees
-                double trail = std::fmod(-kPi / 3 - a + 4 * kPi, 2 * kPi);
-                trail = trail < 1.4 ? 1 - trail / 1.4 : 0;
-                Colour col = Mix(Colour{4, 18, 10}, Colour{10, 44, 22}, 1 - d / rr) + Colour{40, 150, 70} * (trail * trail * 0.8);
-                const bool bRing = std::fabs(d - rr * 0.66) < 0.55 || std::fabs(d - rr * 0.33) < 0.55;
-                const bool bCross = (std::fabs(dx) < 0.5 || std::fabs(dy) < 0.5) && d > 3;
-                if (bRing || bCross) col = col + Colour{20, 70, 36};
-                c.at(x, y) = col;
-            } else if (d <= rr + 3) {
-                c.at(x, y) = Mix(Colour{200, 206, 220}, Colour{30, 34, 46}, std::clamp(0.5 + (dx + dy) / (2.0 * d) * 0.9, 0.0, 1.0));
-            } else if (d <= rr + 6 && dx + dy > 0) {
-                c.at(x, y) = c.at(x, y) * 0.55;
-            }
-        }
-    for (const auto& e : {std::pair<int, int>{rx + 18, ry - 24}, {rx - 27, ry + 12}})
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) c.at(e.first + dx, e.second + dy) = std::abs(dx) + std::abs(dy) < 2 ? Colour{200, 255, 200} : Colour{60, 170, 90};
-
-    // Power gauges: four columns of lit segments in sunken slots.
-    for (int g = 0; g < 4; ++g) {
-        const int x0 = 22 + g * 26, y0 = 346, y1 = 406;
-        const int lit = 14 - g * 3;  // segments lit, counted from the bottom
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x < x0 + 14; ++x) c.at(x, y) = Colour{12, 14, 22};
-        Bevel(c, x0 - 2, y0 - 2, x0 + 15, y1 + 2, 2, true);
-        for (int s = 0; s < 15; ++s) {
-            const int sy = y1 - 2 - s * 4;
-            const bool bOn = s < lit;
-            const Colour on = s < 9 ? Colour{60, 200, 255} : s < 12 ? Colour{255, 200, 60} : Colour{255, 70, 50};
-            for (int y = sy - 2; y <= sy; ++y)
-                for (int x = x0 + 2; x < x0 + 12; ++x) c.at(x, y) = bOn ? on * (y == sy - 2 ? 1.0 : 0.8) : on * 0.18;
-        }
-    }
-    // Warning lamps.
-    Lamp(c, 34, 428, Colour{230, 40, 30});
-    Lamp(c, 56, 428, Colour{250, 190, 40});
-    Lamp(c, 78, 428, Colour{60, 220, 90});
-    Lamp(c, 100, 428, Colour{60, 150, 255});
+    // Nothing below shows the game's state: the badge and the cover plate
+    // are ornaments, not instruments, so they never pretend to move.
+    Badge(c);
+    GrillePlate(c);
     // The name plate: brass, raised.
     for (int y = 446; y <= 468; ++y)
         for (int x = 24; x <= 115; ++x) c.at(x, y) = Mix(Colour{180, 140, 50}, Colour{110, 80, 26}, (y - 446) / 22.0);
     Bevel(c, 24, 446, 115, 468, 2, false);
-    // Vent slots between the score and the radar.
+    // Vent slots between the score and the badge.
     for (int s = 0; s < 6; ++s)
         for (int x = 30; x < 110; ++x) {
             c.at(x, 132 + s * 5) = Colour{14, 16, 24};
@@ -214,8 +256,6 @@ RpcPicture Panel() {
         for (int x = 0; x < kW; ++x) p.at(x, y) = reduce.At(c.at(x, y), x, y);
     Label(p, 50 + (75 - LabelWidth("SCORE")) / 2, 9, "SCORE", kBrass);
     Label(p, 70 + (31 - LabelWidth("SHIPS")) / 2, 69, "SHIPS", kBrass);
-    Label(p, 70 - LabelWidth("RADAR") / 2, 162, "RADAR", kBrass);
-    Label(p, 70 - LabelWidth("POWER") / 2, 412, "POWER", kBrass);
     // The plate's lettering is stamped dark into the brass.
     Label(p, 70 - (LabelWidth("TYVOK") * 2) / 4 - 1, 454, "TYVOK", Ramp{kMetal.first, 6});
     return p;
