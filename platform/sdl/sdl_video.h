@@ -26,6 +26,10 @@ void ClosePicture();
 // The last frame shown, 640 x 480 as the player sees it, as a PNG file.
 bool bSaveScreenshot(std::string& pathOrError);
 
+// The game's icon from the data folder on the window; none when the file is
+// missing or bad (one line on stderr).
+void SetWindowIcon(SDL_Window* pWindow);
+
 // Gamepads: opened as they are plugged in. bGamepadEvent takes any event and
 // tells whether it posted a key-down message.
 void OpenGamepads();

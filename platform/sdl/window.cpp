@@ -299,6 +299,7 @@ bool OpenWindow(const char* pTitle) {
     g_window.choice.iHeight = h;
     g_window.choice.bFullscreen = bFullscreen();
     SDL_SetWindowMinimumSize(g_window.pWindow, 320, 240);
+    sdl::SetWindowIcon(g_window.pWindow);
     GrabKeyboard();
     // No text input: the game reads keys, and no input-method window should appear.
     SDL_StopTextInput();

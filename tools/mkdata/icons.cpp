@@ -2,7 +2,9 @@
 // in the game's palette, centred on a transparent square and resampled to the
 // hicolor sizes: enlarged by a whole multiple with nearest-neighbour, then
 // area-averaged down to the size, so the pixel art stays crisp. They are no
-// game data: they go beside the data folder, into icons/tyvok-<size>.png.
+// game data: they go beside the data folder, into icons/tyvok-<size>.png,
+// for the desktop. The 64-pixel one also goes into the data folder as
+// "tyvok.png", which the SDL backend puts on the window for the task bar.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +22,8 @@ namespace mkdata {
 namespace {
 
 constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
+constexpr int kWindowIconSize = 64;
+constexpr const char* kWindowIconFile = "tyvok.png";  // read by platform/sdl/window_icon.cpp
 constexpr int kCanvas = 48;  // the sprite's frame, centred on a square with a little room
 
 struct Rgba {
@@ -146,6 +150,11 @@ bool bMakeIcons(const Context& ctx) {
             std::fprintf(stderr, "mkdata: cannot write %s\n", file.c_str());
             return false;
         }
+    }
+    const std::filesystem::path windowIcon = ctx.out / kWindowIconFile;
+    if (!bWritePng(windowIcon, Resample(art, kCanvas, kWindowIconSize), kWindowIconSize)) {
+        std::fprintf(stderr, "mkdata: cannot write %s\n", windowIcon.c_str());
+        return false;
     }
     return true;
 }
