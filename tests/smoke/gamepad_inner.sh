@@ -67,28 +67,32 @@ grep -q '^pad: pulled out$' "$tmp/out" || fail "the pad was not pulled out"
 grep '^pad:' "$tmp/err" && fail "the pad could not do all it was told"
 game_reports "$tmp/err" -e '^tyvok: no window icon' && fail "the game reported something"
 
-# The demo holds the keys the pad gave, and after it the keyboard's.
+# The demo holds the keys the pad gave, in the order it gave them (the times
+# aside): A (fire and choose), the stick left and up, the d-pad right and
+# down, the trigger's fire with the d-pad left and the stick right, Start, the
+# d-pad up that re-arms the pause's latch, Start again. The keyboard came only
+# after the pad was pulled out.
 lines=$(grep -v '^#' "$tmp/run.demo")
 echo "demo: $(echo "$lines" | grep -c '') lines; $(sed -n 's/^# end: //p' "$tmp/run.demo")"
 echo "$lines" | tr '\n' ';'; echo
-for key in RETURN LEFT RIGHT UP DOWN CONTROL F1 ESCAPE; do
-    n=$(echo "$lines" | grep -c " $key down")
-    echo "$key down: $n"
-    [ "$n" -gt 0 ] || fail "no $key in the demo"
-done
+by_pad=$(echo "$lines" | awk '{ l[NR] = $0 } / F1 up$/ { last = NR }
+    END { for (i = 1; i <= last; i++) { split(l[i], w, " "); if (w[2] != "late") s = s w[2] " " w[3] ";" } print s }')
+want="CONTROL down;RETURN down;RETURN up;CONTROL up;LEFT down;LEFT up;UP down;UP up;RIGHT down;RIGHT up;DOWN down;\
+DOWN up;CONTROL down;LEFT down;LEFT up;RIGHT down;RIGHT up;CONTROL up;F1 down;F1 up;UP down;UP up;F1 down;F1 up;"
+[ "$by_pad" = "$want" ] || fail "the pad's keys in the demo: $by_pad, not $want"
 # Start paused: no stage frame between its two presses.
 f1=$(echo "$lines" | sed -n 's/^@\([0-9]*\) F1 down$/\1/p' | tr '\n' ' ')
 echo "F1 at stage frames: $f1"
 set -- $f1
 [ "$#" -eq 2 ] && [ "$1" = "$2" ] || fail "Start did not pause the stage once and resume it: $f1"
 
-# After the pause: the d-pad held as the pad was pulled out let go of Left
-# then, and the keyboard's Right came after it.
-after=$(echo "$lines" | awk '/ F1 up$/ { s = ""; next } { s = s $2 " " $3 ";" } END { print s }')
+# After the pause (late frames aside): the d-pad held as the pad was pulled
+# out let go of Left then, and the keyboard's Right and Escape came after it.
+after=$(echo "$lines" | awk '/ F1 up$/ { s = ""; next } $2 != "late" { s = s $2 " " $3 ";" } END { print s }')
 echo "after the pause: $after"
 case "$after" in
-"LEFT down;LEFT up;RIGHT down;"*) ;;
-*) fail "the pad's Left did not end as it was pulled out, or the keyboard's Right did not follow" ;;
+"LEFT down;LEFT up;RIGHT down;"*"ESCAPE down;"*) ;;
+*) fail "the pad's Left did not end as it was pulled out, or the keyboard's Right and Escape did not follow" ;;
 esac
 
 # The harness's replay of the demo ends where the run did.
