@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/window_icon.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace plat::sdl {
 namespace {
 
-constexpr const char* kIconFile = "tyvok.png";
+using common::kWindowIconFile;
 // A window icon is small; a larger picture is not the icon, and is not read.
 constexpr png_uint_32 kMaxIconSide = 512;
 
@@ -49,8 +50,8 @@ void SetWindowIcon(SDL_Window* pWindow) {
     int width = 0, height = 0;
     std::vector<png_byte> rgba;
     std::string error;
-    if (!bReadIcon(kIconFile, width, height, rgba, error)) {
-        std::fprintf(stderr, "tyvok: no window icon: %s: %s\n", kIconFile, error.c_str());
+    if (!bReadIcon(kWindowIconFile, width, height, rgba, error)) {
+        std::fprintf(stderr, "tyvok: no window icon: %s: %s\n", kWindowIconFile, error.c_str());
         return;
     }
     SDL_Surface* pIcon =

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/common/png_file.h"
+#include "platform/common/window_icon.h"
 #include "tools/mkdata/generator.h"
 #include "util/file.h"
 
@@ -22,8 +23,6 @@ namespace mkdata {
 namespace {
 
 constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
-constexpr int kWindowIconSize = 64;
-constexpr const char* kWindowIconFile = "tyvok.png";  // read by platform/sdl/window_icon.cpp
 constexpr int kCanvas = 48;  // the sprite's frame, centred on a square with a little room
 
 struct Rgba {
@@ -151,8 +150,9 @@ bool bMakeIcons(const Context& ctx) {
             return false;
         }
     }
-    const std::filesystem::path windowIcon = ctx.out / kWindowIconFile;
-    if (!bWritePng(windowIcon, Resample(art, kCanvas, kWindowIconSize), kWindowIconSize)) {
+    const std::filesystem::path windowIcon = ctx.out / plat::common::kWindowIconFile;
+    const int iconSize = plat::common::kWindowIconSize;
+    if (!bWritePng(windowIcon, Resample(art, kCanvas, iconSize), iconSize)) {
         std::fprintf(stderr, "mkdata: cannot write %s\n", windowIcon.c_str());
         return false;
     }
