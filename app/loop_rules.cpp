@@ -15,9 +15,12 @@ LoopRules GetLoopRules() { return g_rules; }
 
 std::optional<LoopRules> LoopRulesOf(int iNumber) {
     switch (iNumber) {
-    case static_cast<int>(LoopRules::Original): return LoopRules::Original;
-    case static_cast<int>(LoopRules::Mended): return LoopRules::Mended;
-    default: return std::nullopt;
+    case static_cast<int>(LoopRules::Original):
+        return LoopRules::Original;
+    case static_cast<int>(LoopRules::Mended):
+        return LoopRules::Mended;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -28,6 +31,7 @@ std::optional<LoopRules> ScriptLoopRules(const std::string& script, std::string&
     int iNumber = 0;
     std::optional<LoopRules> rules;
     if (util::bParseNumber(*facts.rules, iNumber)) rules = LoopRulesOf(iNumber);
-    if (!rules) error = "recorded under rules " + *facts.rules + ", which this version does not know (it knows 1 and 2)";
+    if (!rules)
+        error = "recorded under rules " + *facts.rules + ", which this version does not know (it knows 1 and 2)";
     return rules;
 }

@@ -146,7 +146,8 @@ void OnKeyDown() {
             ReleaseTitle();
             wTask = TASK_QUIT;
         }
-        if (wTask == TASK_PLAY && pVelList != nullptr) NoteStageLeft(pVelList->cGetLife());  // Port: --stats, the harness
+        // Port: the craft Esc finds, for --stats, the harness and a demo's end.
+        if (wTask == TASK_PLAY && pVelList != nullptr) NoteStageLeft(pVelList->cGetLife());
         if (pVelList != nullptr) pVelList->SetPlayState(FALSE, 0, 1);
         if (bPause) {
             bPause = FALSE;
