@@ -24,20 +24,23 @@ title_is() {
     exit 1
 }
 
+# Held as a player holds a key: the title menu polls its keys, and a tap shorter than its turn is missed.
+tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
+
 sleep 1
-xdotool key Return                         # start the stage
+tap Return                                 # start the stage
 sleep 2
-xdotool key F1
+tap F1
 title_is "WinTyvoK (paused)"
 echo "paused: $(xdotool getwindowname "$wid")"
 sleep 1
-xdotool key F1                             # F1 again resumes, with no other key between
+tap F1                                     # F1 again resumes, with no other key between
 title_is "WinTyvoK"
 echo "resumed: $(xdotool getwindowname "$wid")"
 sleep 1
-xdotool key Escape                         # leave the stage
+tap Escape                                 # leave the stage
 sleep 2
-xdotool key Escape                         # and quit from the title menu, again with no other key between
+tap Escape                                 # and quit from the title menu, again with no other key between
 status=""
 for _ in $(seq 1 100); do
     if ! kill -0 "$pid" 2>/dev/null; then
