@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/loop_rules.h"
 #include "util/file.h"
 
 namespace {
@@ -53,6 +54,7 @@ std::optional<std::uint32_t> FileCrc32(const std::string& file) {
 std::string DemoHeader(int stage, const std::string& date) {
     std::string text = "# tyvok demo: one run as a key script (tyvok --playdemo, tyvok-headless --keys)\n";
     text += std::string("# version ") + TYVOK_VERSION + "\n";
+    text += "# rules " + std::to_string(static_cast<int>(GetLoopRules())) + "\n";
     text += "# stage " + std::to_string(stage) + "\n";
     text += "# date " + date + "\n";
     for (const char* pFile : DemoDataFiles())
@@ -64,11 +66,15 @@ DemoHeaderFacts ReadDemoHeader(const std::string& text) {
     DemoHeaderFacts facts;
     std::istringstream in(text);
     std::string line;
+    facts.bDemo = text.rfind("# tyvok demo:", 0) == 0;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string hash, key;
         if (!(words >> hash >> key) || hash != "#") continue;
-        if (key == "stage") {
+        if (key == "rules") {
+            std::string word;
+            if (words >> word) facts.rules = word;
+        } else if (key == "stage") {
             int stage = 0;
             if (words >> stage) facts.stage = stage;
         } else if (key == "data") {

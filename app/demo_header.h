@@ -14,11 +14,14 @@ const std::vector<const char*>& DemoDataFiles();
 // CRC-32 (ISO-HDLC, as zip and PNG use) of a file's bytes; nothing when it cannot be read.
 std::optional<std::uint32_t> FileCrc32(const std::string& file);
 
-// The header for a run of `stage` started at `date` (UTC, ISO 8601), with
-// the data files of the current folder; every line ends in a line break.
+// The header for a run of `stage` started at `date` (UTC, ISO 8601), under
+// the rules of the loop it is recorded with, with the data files of the
+// current folder; every line ends in a line break.
 std::string DemoHeader(int stage, const std::string& date);
 
 struct DemoHeaderFacts {
+    bool bDemo = false;                // the text begins with a demo header's first line
+    std::optional<std::string> rules;  // the word of the rules line (app/loop_rules.h)
     std::optional<int> stage;
     std::vector<std::pair<std::string, std::uint32_t>> data;  // file, CRC-32
 };

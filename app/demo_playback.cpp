@@ -5,6 +5,8 @@
 
 #include "app/demo_header.h"
 #include "app/globals.h"
+#include "app/lives_at_end.h"
+#include "app/loop_rules.h"
 #include "app/win_main.h"
 #include "objects/vel_list.h"
 #include "platform/input_record.h"
@@ -31,6 +33,12 @@ bool bStartDemoPlayback(const std::string& file, bool bForce, std::string& error
             return false;
         }
     }
+    const auto rules = ScriptLoopRules(text.str(), why);
+    if (!rules) {
+        error = file + ": " + why;
+        return false;
+    }
+    SetLoopRules(*rules);  // a demo plays under the rules it was recorded with
     if (facts.stage && *facts.stage >= 0 && *facts.stage <= 255) byStage = static_cast<BYTE>(*facts.stage);
     plat::StartPlayback(std::move(*events), [] {
         plat::GameProgress p;
@@ -52,11 +60,16 @@ void EndDemoPlayback() {
     plat::StopPlayback();
     // The player takes over from where the demo stopped: not paused, not
     // switched away, with keys of its own.
+    SetLoopRules(kLatestLoopRules);
     bPause = FALSE;
+    ShowPauseInTitle();
     bKeyPressed = FALSE;
     bMenuKeyPressed = FALSE;
     if (!bActive) OnActivateApp(TRUE);
-    if (wTask == TASK_PLAY && pVelList != nullptr) pVelList->SetPlayState(FALSE, 0, 1);
+    if (wTask == TASK_PLAY && pVelList != nullptr) {
+        NoteStageLeft(pVelList->cGetLife());
+        pVelList->SetPlayState(FALSE, 0, 1);
+    }
     if (wTask == TASK_QUIT) {
         wTask = TASK_MENU;
         wMenuTask = MENU_SHOW;

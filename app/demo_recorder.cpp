@@ -7,6 +7,7 @@
 
 #include "app/demo_header.h"
 #include "app/globals.h"
+#include "app/lives_at_end.h"
 #include "objects/vel_list.h"
 #include "platform/input_record.h"
 #include "platform/key_script.h"
@@ -130,7 +131,9 @@ void NoteDemoEnd() {
     FlushLate();
     g.bEndWritten = true;
     std::string line = "# end: score " + std::to_string(dwScore) + ", stage_frame " + std::to_string(dwStageFrame);
-    if (pVelList != nullptr) line += ", lives " + std::to_string(pVelList->cGetLife());
+    // The craft at the stage's last play frame, not the count Esc cleared
+    // (a demo recorded before names `lives`, the count at the end).
+    if (const auto lives = LivesAtEnd()) line += ", lives_at_end " + std::to_string(*lives);
     WriteLine(line);
 }
 

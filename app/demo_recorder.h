@@ -16,6 +16,6 @@ void NoteDemoTurn();
 // The play frame calls it after the frame clock's check.
 void NoteDemoFrame(DWORD dwFrame, bool bDrawn);
 // The run's end: writes the closing comment with its score, stage frame and
-// spare craft (once), and closes the file.
+// the spare craft at the stage's last play frame (once).
 void NoteDemoEnd();
 void EndDemoRecording();

@@ -55,10 +55,11 @@ void WaitFrameClock() {
 }
 
 // Original: the base moves on by exactly one period per play frame, whatever
-// happened meanwhile. A pause (F1) does not restart the clock, so after it the
-// frames follow each other without waiting until the base has caught up, and
-// the first frame after a long pause is skipped as late; switching away and
-// back restarts the clock instead.
+// happened meanwhile; switching away and back restarts the clock. Port: the
+// end of a pause restarts it too (OnKeyDown), under the mended rules of the
+// loop (app/loop_rules.h); under the original's, which a demo recorded before
+// follows, it does not, and after a pause the first frame is skipped as late
+// and the next ones follow each other until the base has caught up.
 void AdvanceFrameClock() {
     iElapsed = static_cast<int>(static_cast<std::uint32_t>(wFrameTime) - static_cast<std::uint32_t>(iElapsed));
     dwBaseTime += wFrameTime;

@@ -4,6 +4,7 @@
 #include "app/demo_recorder.h"
 #include "app/error.h"
 #include "app/globals.h"
+#include "app/lives_at_end.h"
 #include "app/stage.h"
 #include "app/title.h"
 #include "app/vel_win.h"
@@ -22,6 +23,7 @@ void MainLoop() {
         break;
     case TASK_LOAD:
         LoadStage();
+        NoteStageStarts();  // Port: the figures of --stats, the harness and a demo's end
         wTask = TASK_PLAY;
         break;
     case TASK_PLAY:

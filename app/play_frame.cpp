@@ -5,6 +5,7 @@
 #include "app/frame_clock.h"
 #include "app/geometry.h"
 #include "app/globals.h"
+#include "app/lives_at_end.h"
 #include "app/run_stats.h"
 #include "app/win_main.h"
 #include "draw/vel_draw.h"
@@ -86,4 +87,5 @@ void PlayFrame(int iStage) {
         ++dwFramesLate;
     }
     AdvanceFrameClock();
+    NotePlayFrameLives(pVelList->cGetLife());  // Port: the figures of --stats, the harness and a demo's end
 }

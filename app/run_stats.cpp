@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/globals.h"
+#include "app/lives_at_end.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ std::string RunFiguresJson(const RunFigures& f) {
     out += ", \"score\": " + std::to_string(f.score);
     out += ", \"stage_frame\": " + std::to_string(f.stageFrame);
     out += ", \"lives\": " + (f.lives ? std::to_string(*f.lives) : std::string("null"));
+    out += ", \"lives_at_end\": " + (f.livesAtEnd ? std::to_string(*f.livesAtEnd) : std::string("null"));
     return out + "}";
 }
 
@@ -107,6 +109,7 @@ bool bWriteRunStats(const std::string& file, std::string& error) {
     RunFigures& f = g_stats.figures;
     f.framesDrawn = dwFramesDrawn;
     f.framesLate = dwFramesLate;
+    f.livesAtEnd = LivesAtEnd();
     if (!f.lives) {
         f.score = dwScore;
         f.stageFrame = dwStageFrame;

@@ -38,6 +38,7 @@ struct RunFigures {
     unsigned long score = 0;
     unsigned long stageFrame = 0;
     std::optional<int> lives;  // unknown when the game ended before its teardown
+    std::optional<int> livesAtEnd;  // at the last play frame; unknown before any
 };
 
 std::string RunFiguresJson(const RunFigures& figures);

@@ -4,8 +4,11 @@
 #include "app/demo_recorder.h"
 #include "app/error.h"
 #include "app/geometry.h"
+#include "app/frame_clock.h"
 #include "app/globals.h"
 #include "app/keys.h"
+#include "app/lives_at_end.h"
+#include "app/loop_rules.h"
 #include "app/main_loop.h"
 #include "app/run_stats.h"
 #include "app/stage.h"
@@ -104,6 +107,9 @@ LRESULT WndProc(plat::HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case plat::WM_KEYDOWN:
         OnKeyDown();
         return 0;
+    case plat::WM_KEYUP:  // Port: a key let go, for the latch of Esc and F1
+        OnKeyUp();
+        return 0;
     default:
         return plat::DefWindowProc(hWnd, uMsg, wParam, lParam);
     }
@@ -127,9 +133,12 @@ void OnActivateApp(BOOL bActivate) {
     if (pVelMusic != nullptr) pVelMusic->bResume(pVelWin->hGetWnd());
 }
 
-// Original: Esc and F1 share one latch, cleared only by a key-down while
-// neither is held: holding F1 toggles the pause once, and a second F1 with no
-// other key in between does nothing. With both held, Esc acts.
+// Original: Esc and F1 share one latch, cleared by a key-down while neither
+// is held: holding F1 (its auto-repeats) toggles the pause once, and with both
+// held, Esc acts. Port: under the mended rules (app/loop_rules.h) a key-up
+// clears it too (OnKeyUp), so that F1 pressed again ends the pause and Esc
+// pressed again quits; and the end of a pause restarts the frame clock, as
+// switching back does, so that the stage does not race to make up the pause.
 void OnKeyDown() {
     if (bKeyDown(plat::VK_ESCAPE)) {
         if (bKeyPressed) return;
@@ -137,16 +146,37 @@ void OnKeyDown() {
             ReleaseTitle();
             wTask = TASK_QUIT;
         }
+        // Port: the craft Esc finds, for --stats, the harness and a demo's end.
+        if (wTask == TASK_PLAY && pVelList != nullptr) NoteStageLeft(pVelList->cGetLife());
         if (pVelList != nullptr) pVelList->SetPlayState(FALSE, 0, 1);
-        if (bPause) bPause = FALSE;
+        if (bPause) {
+            bPause = FALSE;
+            if (bMendedLoop()) RestartFrameClock();  // Port: the pause ends, the clock starts afresh
+            ShowPauseInTitle();                      // Port: the title says the pause has ended
+        }
         bKeyPressed = TRUE;
     } else if (bKeyDown(plat::VK_F1)) {
         if (bKeyPressed) return;
         bPause = !bPause;
+        if (!bPause && bMendedLoop()) RestartFrameClock();  // Port: the pause ends, the clock starts afresh
+        ShowPauseInTitle();                                 // Port: the title says whether the game is paused
         bKeyPressed = TRUE;
     } else {
         bKeyPressed = FALSE;
     }
+}
+
+// Port: under the mended rules, a key let go while neither Esc nor F1 is held
+// re-arms the latch; with one of them still held it stays, so that an
+// auto-repeat never toggles twice and, both held, Esc has acted alone.
+void OnKeyUp() {
+    if (!bMendedLoop()) return;
+    if (!bKeyDown(plat::VK_ESCAPE) && !bKeyDown(plat::VK_F1)) bKeyPressed = FALSE;
+}
+
+void ShowPauseInTitle() {
+    if (pVelWin != nullptr && pVelWin->hGetWnd() != nullptr)
+        plat::SetWindowText(pVelWin->hGetWnd(), bPause ? kPausedTitle : kClassName);
 }
 
 void OnDestroy() {

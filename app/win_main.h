@@ -5,6 +5,9 @@
 #include "platform/window.h"
 
 inline constexpr const char* kClassName = "WinTyvoK";
+// Port: the window's title says so while the game is paused (its pixels
+// stay as they are); otherwise it is the class name, as the original's.
+inline constexpr const char* kPausedTitle = "WinTyvoK (paused)";
 
 // Port: the exit status is 1 when start-up failed or a fatal report ended the
 // run, and 0 when the player quit; the original returned 0 either way, which
@@ -33,4 +36,7 @@ BOOL bLoopTurn(int& iExitCode, void (*pWait)() = plat::WaitMessage);
 LRESULT WndProc(plat::HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 void OnActivateApp(BOOL bActivate);
 void OnKeyDown();
+void OnKeyUp();
 void OnDestroy();
+// Port: the window's title for bPause, told to the window.
+void ShowPauseInTitle();

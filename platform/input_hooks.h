@@ -26,4 +26,6 @@ bool bLate(DWORD dwStageFrame);
 namespace plat::detail {
 // Queues a message for the game window without the checks above (the script's own).
 void QueueMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+// Sends one to its window procedure now (a key-up).
+void SendToWindow(UINT uMsg, WPARAM wParam, LPARAM lParam);
 }  // namespace plat::detail

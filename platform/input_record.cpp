@@ -59,6 +59,7 @@ void ApplyScripted(const ScriptEvent& e) {
     case ScriptEvent::Kind::Key:
         if (e.iVirtKey != 0) g_play->keys[e.iVirtKey & 0xFF] = e.bDown;
         if (e.bDown) detail::QueueMessage(WM_KEYDOWN, static_cast<WPARAM>(e.iVirtKey), 0);
+        else if (e.iVirtKey != 0) detail::SendToWindow(WM_KEYUP, static_cast<WPARAM>(e.iVirtKey), 0);
         break;
     case ScriptEvent::Kind::Activate: detail::QueueMessage(WM_ACTIVATEAPP, e.bDown ? TRUE : FALSE, 0); break;
     case ScriptEvent::Kind::Lose: MarkAllSurfacesLost(); break;
@@ -104,6 +105,7 @@ void TapMessage(UINT uMsg, WPARAM wParam) {
         g_rec.tap(KeyEvent(bRead ? vk : 0, true));
         break;
     }
+    case WM_KEYUP: TapReleasedKeys(); break;
     case WM_ACTIVATEAPP: {
         TapReleasedKeys();
         ScriptEvent e;
@@ -141,6 +143,7 @@ bool bPass(UINT uMsg, WPARAM wParam) {
     case WM_KEYDOWN:
         if (static_cast<int>(wParam) == VK_ESCAPE) g_play->bOver = g_play->bEscaped = true;
         return false;
+    case WM_KEYUP:
     case WM_ACTIVATEAPP: return false;
     default: return true;
     }

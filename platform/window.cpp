@@ -54,12 +54,23 @@ void Enqueue(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     g_queue.push_back(MSG{&g_window, uMsg, wParam, lParam});
 }
 
+void Send(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (!g_window.bAlive) return;
+    input::TapMessage(uMsg, wParam);
+    if (!input::bPass(uMsg, wParam)) return;
+    g_window.pProc(&g_window, uMsg, wParam, lParam);
+}
+
 }  // namespace backend
 
 namespace detail {
 
 void QueueMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (g_window.bAlive) g_queue.push_back(MSG{&g_window, uMsg, wParam, lParam});
+}
+
+void SendToWindow(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (g_window.bAlive) g_window.pProc(&g_window, uMsg, wParam, lParam);
 }
 
 }  // namespace detail
@@ -99,6 +110,12 @@ BOOL DestroyWindow(HWND hWnd) {
         if (m.hwnd != &g_window) kept.push_back(m);
     g_queue.swap(kept);
     backend::CloseWindow();
+    return TRUE;
+}
+
+BOOL SetWindowText(HWND hWnd, const char* pText) {
+    if (hWnd != &g_window || !g_window.bAlive || pText == nullptr) return FALSE;
+    backend::SetWindowTitle(pText);
     return TRUE;
 }
 

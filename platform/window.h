@@ -17,6 +17,11 @@ inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
+// Port: a key the game reads was let go. The backends send it to the window
+// procedure as they read the release, with the key already up, instead of
+// queueing it: it takes no turn of the loop of its own, so a run's turns and
+// clock stay what they are without it.
+inline constexpr UINT WM_KEYUP = 0x0101;
 
 // Virtual keys the game polls.
 inline constexpr int VK_RETURN = 0x0D;
@@ -45,6 +50,8 @@ HWND CreateGameWindow(const char* pClassName, const char* pTitle);
 void ShowGameWindow(HWND hWnd);  // sends the first activation before it returns
 BOOL DestroyWindow(HWND hWnd);   // sends WM_DESTROY, then closes the window
 LRESULT DefWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// The window's title bar (the browser's page shows it in its own way).
+BOOL SetWindowText(HWND hWnd, const char* pText);
 
 // Message loop.
 BOOL PeekMessage(MSG* pMsg);  // looks without removing

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/loop_rules.h"
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"
 #include "platform/options/replay_options.h"
@@ -53,6 +54,14 @@ bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, p
             }
             replay.keyScript = text.str();
             replay.keyScriptName = v;
+            // A demo replays under the rules it was recorded with.
+            std::string why;
+            const auto rules = ScriptLoopRules(replay.keyScript, why);
+            if (!rules) {
+                error = v + ": " + why;
+                return false;
+            }
+            SetLoopRules(*rules);
         } else if (a == "--clock-start") {
             bGood = bNumber(v, replay.clockStartMs);
         } else if (a == "--work-ms") {

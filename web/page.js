@@ -36,6 +36,8 @@
     canvas.focus();
   }
 
+  function runningText() { return replay ? 'Replaying ' + replay + '.' : 'Running.'; }
+
   var page;
   function showSound() {
     var context = page.audioContext;
@@ -72,11 +74,17 @@
     audioContext: null,
     musicElement: null,
     held: null,          // a replay's hold: {label, indices}
+    paused: false,
     frame: function() {
       if (this.frames++ === 0) {
         this.firstFrameAt = performance.now();
-        status.textContent = replay ? 'Replaying ' + replay + '.' : 'Running.';
+        status.textContent = runningText();
       }
+    },
+    // The game's window title, which names a pause: "WinTyvoK (paused)".
+    title: function(text) {
+      this.paused = / \(paused\)$/.test(text);
+      if (!this.ended) status.textContent = this.paused ? 'Paused.' : runningText();
     },
     effect: function() { ++this.effects; },
     audio: function(context) {

@@ -15,6 +15,8 @@ namespace plat::backend {
 bool OpenWindow(const char* pTitle);
 void ShowWindow();   // the window appears; the first activation follows
 void CloseWindow();
+// The window's title from now on.
+void SetWindowTitle(const char* pTitle);
 // Turns waiting native events into messages; with bWait, blocks until at least one.
 void PumpEvents(bool bWait);
 // Turns native events into messages, waiting up to dwMilliseconds for the
@@ -63,5 +65,7 @@ bool bMusicEnded();
 
 // Posts the message a native event stands for.
 void Enqueue(UINT uMsg, WPARAM wParam, LPARAM lParam);
+// Sends it: the window procedure handles it now (WM_KEYUP, see platform/window.h).
+void Send(UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace plat::backend

@@ -96,6 +96,9 @@ std::vector<int> GamepadKeys::Update(const GamepadState& s) {
     std::vector<int> pressed;
     for (int vk : held)
         if (!bHeld(vk)) pressed.push_back(vk);
+    m_released.clear();
+    for (int vk : m_held)
+        if (std::find(held.begin(), held.end(), vk) == held.end()) m_released.push_back(vk);
     m_held = std::move(held);
     return pressed;
 }
@@ -107,6 +110,7 @@ bool GamepadKeys::bHeld(int iVirtKey) const {
 void GamepadKeys::Reset() {
     for (bool& a : m_axis) a = false;
     m_held.clear();
+    m_released.clear();
 }
 
 }  // namespace plat::common

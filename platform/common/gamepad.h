@@ -69,6 +69,8 @@ public:
     void SetBindings(PadBindings bindings) { m_bindings = std::move(bindings); }
     // Takes the pads' state now; returns the virtual keys that went down with it.
     std::vector<int> Update(const GamepadState& state);
+    // The virtual keys that the last Update let go (for their key-ups).
+    const std::vector<int>& Released() const { return m_released; }
     bool bHeld(int iVirtKey) const;
     void Reset();
 
@@ -77,6 +79,7 @@ private:
     bool m_axis[kAxisInputs] = {};
     PadBindings m_bindings;
     std::vector<int> m_held;
+    std::vector<int> m_released;
 };
 
 }  // namespace plat::common

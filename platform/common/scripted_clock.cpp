@@ -33,6 +33,7 @@ void ScriptedClock::ApplyDue(long long playFrame, std::uint64_t turns) {
         case ScriptEvent::Kind::Key:
             if (e.iVirtKey != 0) SetKey(e.iVirtKey, e.bDown);
             if (e.bDown) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(e.iVirtKey), 0);
+            else if (e.iVirtKey != 0) backend::Send(WM_KEYUP, static_cast<WPARAM>(e.iVirtKey), 0);
             break;
         case ScriptEvent::Kind::Activate:
             backend::Enqueue(WM_ACTIVATEAPP, e.bDown ? TRUE : FALSE, 0);

@@ -42,7 +42,8 @@ public:
     // The events due now (playFrame: the stage frame, or -1 outside play;
     // turns: the game loop's turns so far), in the script's order: keys go
     // into the key state, and a key going down, a switch away or back, the
-    // window's close become messages; "lose" marks every surface lost.
+    // window's close become messages, a key going up is sent at once
+    // (WM_KEYUP); "lose" marks every surface lost.
     void ApplyDue(long long playFrame, std::uint64_t turns = 0);
     // A `late` line marks this stage frame.
     bool bLate(long long frame) { return m_script.bLate(frame); }

@@ -19,6 +19,7 @@ struct State {
     Config config;
     common::ScriptedClock clock;
     bool bWindow = false;
+    std::string title;
     bool bClosePosted = false;
     End end = End::Running;
     ShownFrame screen;
@@ -95,6 +96,7 @@ void SetKey(int iVirtKey, bool bDown) { g_headless.clock.SetKey(iVirtKey, bDown)
 const ShownFrame& Screen() { return g_headless.screen; }
 const std::vector<BYTE>& ScreenIndices() { return g_headless.screen.indices; }
 bool bWindowOpen() { return g_headless.bWindow; }
+const std::string& WindowTitle() { return g_headless.title; }
 int ShownFrames() { return g_headless.shown; }
 const Waits& WaitsAsked() { return g_headless.waits; }
 std::vector<Report>& Reports() { return g_headless.reports; }
@@ -108,13 +110,15 @@ namespace plat::backend {
 using namespace plat::headless;
 
 bool OpenWindow(const char* pTitle) {
-    (void)pTitle;
+    g_headless.title = pTitle != nullptr ? pTitle : "";
     g_headless.bWindow = true;
     g_headless.bClosePosted = false;
     return true;
 }
 
 void ShowWindow() {}
+
+void SetWindowTitle(const char* pTitle) { g_headless.title = pTitle; }
 
 void CloseWindow() {
     State& s = g_headless;

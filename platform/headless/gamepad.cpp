@@ -24,6 +24,7 @@ void SetGamepad(const common::GamepadState& state) {
     const std::vector<int> pressed = Pad().Update(state);
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (Pad().bHeld(keys[i].iVirtKey) != before[i]) SetKey(keys[i].iVirtKey, !before[i]);
+    for (int vk : Pad().Released()) backend::Send(WM_KEYUP, static_cast<WPARAM>(vk), 0);
     for (int vk : pressed) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
 }
 

@@ -93,11 +93,12 @@ common::PadBindings PlayersBindings() {
     return bindings;
 }
 
-// The pads together onto the keys; a key-down message for each key that went down.
+// The pads together onto the keys; a key-up for each key let go, a key-down message for each key that went down.
 bool bApply() {
     common::GamepadState all;
     for (const auto& [id, pad] : g_pads.open) all = common::CombineGamepads(all, pad.state);
     const std::vector<int> pressed = g_pads.keys.Update(all);
+    for (int vk : g_pads.keys.Released()) backend::Send(WM_KEYUP, static_cast<WPARAM>(vk), 0);
     for (int vk : pressed) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
     return !pressed.empty();
 }

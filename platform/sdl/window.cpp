@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/options/key_bindings.h"
@@ -89,6 +90,16 @@ void ReleaseAll() {
     for (int& n : g_window.holding) n = 0;
 }
 
+// Port: the keys held when the window loses the focus are let go, each with
+// its key-up, as the recorded run's lines let them go.
+void ReleaseAllWithKeyUps() {
+    std::vector<int> released;
+    for (std::uint32_t h : g_window.held)
+        if (const int vk = VirtualKeyOf(h); vk != 0) released.push_back(vk);
+    ReleaseAll();
+    for (int vk : released) backend::Send(WM_KEYUP, static_cast<WPARAM>(vk), 0);
+}
+
 bool bFullscreen() { return g_window.pWindow != nullptr && (SDL_GetWindowFlags(g_window.pWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // On the whole screen the keyboard is the game's, unless the player said otherwise.
@@ -144,7 +155,7 @@ bool bTranslate(const SDL_Event& e) {
             SetActive(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            ReleaseAll();
+            ReleaseAllWithKeyUps();
             sdl::ReleaseGamepads();
             SetActive(false);
             break;
@@ -192,10 +203,14 @@ bool bTranslate(const SDL_Event& e) {
         backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(VirtualKeyOf(g_window.held[sc])), 0);
         return true;
     }
-    case SDL_KEYUP:
-        Release(e.key.keysym.scancode);
-        g_window.swallowed[e.key.keysym.scancode] = false;
+    case SDL_KEYUP: {
+        const SDL_Scancode sc = e.key.keysym.scancode;
+        const int vk = VirtualKeyOf(g_window.held[sc]);
+        Release(sc);
+        g_window.swallowed[sc] = false;
+        if (vk != 0) backend::Send(WM_KEYUP, static_cast<WPARAM>(vk), 0);
         return false;
+    }
     case SDL_RENDER_TARGETS_RESET:
         return false;
     case SDL_RENDER_DEVICE_RESET:
@@ -313,6 +328,10 @@ void ShowWindow() {
     SDL_RaiseWindow(g_window.pWindow);
     SDL_ShowCursor(SDL_DISABLE);
     g_window.bActive = true;  // the game is told so by the window's first activation
+}
+
+void SetWindowTitle(const char* pTitle) {
+    if (g_window.pWindow != nullptr) SDL_SetWindowTitle(g_window.pWindow, pTitle);
 }
 
 void CloseWindow() {

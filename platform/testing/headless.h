@@ -79,6 +79,8 @@ struct ShownFrame {
 const ShownFrame& Screen();
 const std::vector<BYTE>& ScreenIndices();
 bool bWindowOpen();
+// The window's title, as the game last set it.
+const std::string& WindowTitle();
 int ShownFrames();
 
 // What the program asked to wait for. On this backend a wait returns at once

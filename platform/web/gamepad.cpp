@@ -66,11 +66,17 @@ void PollGamepads() {
         if (!pad.connected || std::string_view(pad.mapping) != "standard") continue;
         all = common::CombineGamepads(all, Read(pad));
     }
-    for (int vk : g_keys.Update(all)) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+    const std::vector<int> pressed = g_keys.Update(all);
+    for (int vk : g_keys.Released()) backend::Send(WM_KEYUP, static_cast<WPARAM>(vk), 0);
+    for (int vk : pressed) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
 }
 
 bool bGamepadHeld(int iVirtKey) { return g_keys.bHeld(iVirtKey); }
 
-void ReleaseGamepads() { g_keys.Reset(); }
+void ReleaseGamepads() {
+    g_keys.Update(common::GamepadState{});
+    for (int vk : g_keys.Released()) backend::Send(WM_KEYUP, static_cast<WPARAM>(vk), 0);
+    g_keys.Reset();
+}
 
 }  // namespace plat::web

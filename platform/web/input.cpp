@@ -172,15 +172,23 @@ bool bTranslateInput() {
             g_input.held.emplace(e.code, e.actions);
             backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(VirtualKeyOf(e.actions)), 0);
             return true;
-        case Event::Kind::KeyUp:
-            g_input.held.erase(e.code);
+        case Event::Kind::KeyUp: {
+            const auto it = g_input.held.find(e.code);
+            if (it == g_input.held.end()) break;
+            const std::uint32_t actions = it->second;
+            g_input.held.erase(it);
+            if (actions != 0) backend::Send(WM_KEYUP, static_cast<WPARAM>(VirtualKeyOf(actions)), 0);
             break;
+        }
         case Event::Kind::Activate:
             if (e.bActive == g_input.bActive) break;
             g_input.bActive = e.bActive;
             if (!e.bActive) {
-                // Keys let go while the page was away would stay held.
+                // Keys let go while the page was away would stay held: they are let go now.
+                const auto held = std::move(g_input.held);
                 g_input.held.clear();
+                for (const auto& [code, actions] : held)
+                    if (actions != 0) backend::Send(WM_KEYUP, static_cast<WPARAM>(VirtualKeyOf(actions)), 0);
                 ReleaseGamepads();
             }
             backend::Enqueue(WM_ACTIVATEAPP, e.bActive ? TRUE : FALSE, 0);

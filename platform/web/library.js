@@ -54,6 +54,13 @@ mergeInto(LibraryManager.library, {
     if (page.closed) page.closed();
   },
 
+  // The game's window title: the page shows what it says (a pause) in its status line.
+  tyvok_page_title__deps: ['$TyvokWeb'],
+  tyvok_page_title: function(title) {
+    var page = TyvokWeb.page();
+    if (page.title) page.title(UTF8ToString(title));
+  },
+
   // A replay stops at a moment the page asked for, until the page lets it go on.
   tyvok_page_hold__deps: ['$TyvokWeb'],
   tyvok_page_hold: function(label, indices, length) {

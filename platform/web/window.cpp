@@ -60,6 +60,8 @@ bool OpenWindow(const char* pTitle) {
 
 void ShowWindow() {}
 
+void SetWindowTitle(const char* pTitle) { tyvok_page_title(pTitle); }
+
 void CloseWindow() {
     g_screen.bOpen = false;
     tyvok_page_closed();

@@ -115,13 +115,22 @@ TEST_F(IdleTest, SwitchedAwayTheLoopSleepsUntilTheNextEvent) {
 }
 
 TEST_F(IdleTest, AKeyDuringThePauseWakesTheLoopOnce) {
-    // F1 again with nothing between does not resume (the key latch), but the
-    // loop wakes for it and goes back to sleep.
-    const long long turns = TurnsBetween({Key(300, plat::VK_F1, true), Key(350, plat::VK_F1, false),
-                                          Key(30000, plat::VK_F1, true), Key(30050, plat::VK_F1, false)},
-                                         600000, 1000, 599000);
-    EXPECT_TRUE(bPause);
-    EXPECT_LE(turns, 10);
+    // A key that does not end the pause wakes the loop, which goes back to
+    // sleep: under the original's rules F1 again with nothing between (the
+    // key latch), under the mended ones a key the pause does not answer.
+    const struct Case {
+        LoopRules rules;
+        int iVirtKey;
+    } cases[] = {{LoopRules::Original, plat::VK_F1}, {LoopRules::Mended, plat::VK_LEFT}};
+    for (const Case& c : cases) {
+        StartAfresh();
+        SetLoopRules(c.rules);
+        const long long turns = TurnsBetween({Key(300, plat::VK_F1, true), Key(350, plat::VK_F1, false),
+                                              Key(30000, c.iVirtKey, true), Key(30050, c.iVirtKey, false)},
+                                             600000, 1000, 599000);
+        EXPECT_TRUE(bPause) << static_cast<int>(c.rules);
+        EXPECT_LE(turns, 10) << static_cast<int>(c.rules);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/lives_at_end.h"
 #include "app/run_stats.h"
 
 namespace {
@@ -55,7 +56,9 @@ TEST(RunStatsTest, AnIntervalNeedsTheFrameBeforeDrawnAndNoSleepBetween) {
               std::string::npos)
         << json;
     // Ended before the window's teardown: the standing from the globals, lives unknown.
-    EXPECT_NE(json.find("\"score\": 1234, \"stage_frame\": 2, \"lives\": null}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"score\": 1234, \"stage_frame\": 2, \"lives\": null, \"lives_at_end\": null}"),
+              std::string::npos)
+        << json;
     EXPECT_EQ(json.back(), '\n');
     dwFramesDrawn = dwFramesLate = dwScore = dwStageFrame = 0;
 }
@@ -72,10 +75,12 @@ TEST(RunStatsTest, TheObjectHasEveryFieldInOrder) {
     f.score = 22390;
     f.stageFrame = 4000;
     f.lives = 0;
+    f.livesAtEnd = 2;
     EXPECT_EQ(RunFiguresJson(f),
               "{\"frames_drawn\": 4000, \"frames_late\": 2, \"frame_interval_ms\": {\"count\": 2, \"mean\": 15.000, "
               "\"p50\": 15.000, \"p99\": 15.000, \"max\": 15.000}, \"cpu_s\": 1.250, \"wall_s\": 61.500, "
-              "\"peak_rss_mb\": 48.000, \"score\": 22390, \"stage_frame\": 4000, \"lives\": 0}");
+              "\"peak_rss_mb\": 48.000, \"score\": 22390, \"stage_frame\": 4000, \"lives\": 0, "
+              "\"lives_at_end\": 2}");
 }
 
 TEST(RunStatsTest, AFileThatCannotBeWrittenIsNamed) {
@@ -83,6 +88,34 @@ TEST(RunStatsTest, AFileThatCannotBeWrittenIsNamed) {
     std::string error;
     EXPECT_FALSE(bWriteRunStats("/nonexistent-folder/stats.json", error));
     EXPECT_EQ(error, "cannot write /nonexistent-folder/stats.json");
+}
+
+TEST(RunStatsTest, TheCraftAtTheEndAreThoseOfTheLastPlayFrameNotThoseEscCleared) {
+    ResetLivesAtEnd();
+    EnableRunStats();
+    const std::string file = ::testing::TempDir() + "tyvok-stats-lives-" + std::to_string(::getpid()) + ".json";
+    auto livesAtEnd = [&file] {
+        std::string error;
+        EXPECT_TRUE(bWriteRunStats(file, error)) << error;
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::remove(file.c_str());
+        const std::string json = text.str();
+        const std::size_t at = json.find("\"lives_at_end\": ");
+        return at == std::string::npos ? std::string("<missing>") : json.substr(at + 16, json.find('}', at) - at - 16);
+    };
+    EXPECT_EQ(livesAtEnd(), "null") << "no stage played";
+    NotePlayFrameLives(2);
+    NotePlayFrameLives(1);  // a craft lost
+    EXPECT_EQ(livesAtEnd(), "1");
+    NoteStageLeft(1);       // Esc: the stage's count stays ...
+    NotePlayFrameLives(0);  // ... through the frame that ends it, with the craft cleared
+    EXPECT_EQ(livesAtEnd(), "1");
+    NoteStageStarts();  // the next stage counts again
+    NotePlayFrameLives(2);
+    NotePlayFrameLives(-1);  // the last craft lost
+    EXPECT_EQ(livesAtEnd(), "-1");
+    ResetLivesAtEnd();
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ grep -E ' (late|activate|lose)' "$dir/run.demo" | head -n 20
 fail=0
 compare() {  # WHAT REPORT
     # The late frames too: a recorded late frame is late again, and no other.
-    for f in score stage_frame lives frames_late frames_drawn; do
+    for f in score stage_frame lives lives_at_end frames_late frames_drawn; do
         a=$(field "$real" "$f"); b=$(field "$2" "$f")
         echo "$1 $f: run $a, $1 $b"
         if [ -z "$a" ] || [ "$a" != "$b" ]; then fail=1; fi

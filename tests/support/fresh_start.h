@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "app/globals.h"
+#include "app/lives_at_end.h"
+#include "app/loop_rules.h"
 #include "platform/testing/display_control.h"
 #include "platform/testing/headless.h"
 
@@ -22,4 +24,6 @@ inline void StartAfresh(plat::headless::Config config = {}) {
     wMenuTask = MENU_SHOW;
     byMenu = 0;
     bMenuKeyPressed = FALSE;
+    SetLoopRules(kLatestLoopRules);
+    ResetLivesAtEnd();
 }

@@ -47,6 +47,9 @@ const REPLAYS = [
   {keys: path.join(__dirname, 'replay.keys'), options: ['clock-start', '4294960000'], holds: [
     {name: 'wrap-frame600', harness: ['--shot-frame', '600'], page: ['hold-frame', '600']},
   ]},
+  {keys: path.join(__dirname, 'pause.keys'), options: [], holds: [
+    {name: 'pause-frame150', harness: ['--shot-frame', '150'], page: ['hold-frame', '150']},
+  ]},
   {keys: DEMO, options: [], holds: [
     {name: 'demo-frame2500', harness: ['--shot-frame', '2500'], page: ['hold-frame', '2500']},
     {name: 'demo-frame4440', harness: ['--shot-frame', '4440'], page: ['hold-frame', '4440']},
@@ -231,6 +234,23 @@ async function realTime(browser, base, errors, shots) {
   assert.strictEqual(stillAway, away.frame, 'frames went on while the tab was hidden');
   assert.ok(!away.music, 'the music went on while the tab was hidden');
   assert.ok(back.frame > stillAway && back.music, 'the game did not go on when the tab came back');
+
+  // F1 pauses, and the status line says so; F1 again resumes.
+  const statusNow = () => page.evaluate(() => document.getElementById('status').textContent);
+  await page.keyboard.press('F1', {delay: 100});
+  await sleep(300);
+  const paused = {status: await statusNow(), frame: (await stageFrame(page)).frame};
+  await sleep(500);
+  const stillPaused = (await stageFrame(page)).frame;
+  await page.keyboard.press('F1', {delay: 100});
+  await sleep(500);
+  const resumed = {status: await statusNow(), frame: (await stageFrame(page)).frame};
+  console.log(`web: F1: "${paused.status}", frames ${paused.frame} -> ${stillPaused}; F1: "${resumed.status}", ` +
+              `frame ${resumed.frame}`);
+  assert.strictEqual(paused.status, 'Paused.', 'the status line does not say the game is paused');
+  assert.strictEqual(stillPaused, paused.frame, 'frames went on while paused');
+  assert.strictEqual(resumed.status, 'Running.', 'the status line still says paused');
+  assert.ok(resumed.frame > stillPaused, 'F1 again did not resume');
   await page.close();
 }
 

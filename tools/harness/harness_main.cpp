@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/lives_at_end.h"
+#include "app/loop_rules.h"
 #include "app/win_main.h"
 #include "objects/vel_list.h"
 #include "platform/testing/headless.h"
@@ -74,7 +76,7 @@ void PrintUsage() {
     std::fprintf(stderr,
                  "usage: tyvok-headless [--data DIR] [--keys FILE] [--until-ms MS] [--shot-ms MS:FILE]...\n"
                  "                      [--shot-frame N:FILE | A-B:FILE]... [--no-sound] [--work-ms N]\n"
-                 "                      [--clock-start MS] [--stage N]\n");
+                 "                      [--clock-start MS] [--stage N] [--rules 1|2]\n");
 }
 
 }  // namespace
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->stage) byStage = static_cast<BYTE>(*options->stage);
+    SetLoopRules(options->rules);
 
     Config config = options->config;
     // The frame that ends a stage belongs to it, though the task is the title's by its flip.
@@ -124,6 +127,8 @@ int main(int argc, char** argv) {
     out += ", \"stage_frame\": " + std::to_string(g_snapshot.stageFrame);
     out += ", \"score\": " + std::to_string(g_snapshot.score);
     out += ", \"lives\": " + std::to_string(g_snapshot.lives);
+    const auto livesAtEnd = LivesAtEnd();
+    out += ", \"lives_at_end\": " + (livesAtEnd ? std::to_string(*livesAtEnd) : std::string("null"));
     out += ", \"objects\": " + std::to_string(g_snapshot.objects);
     out += ", \"peak_objects\": " + std::to_string(g_peakObjects);
     out += ", \"frames_drawn\": " + std::to_string(dwFramesDrawn);

@@ -37,6 +37,7 @@ bool bParseShot(const std::string& value, bool bFrame, Shot& shot) {
 
 std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>& args, std::string& error) {
     HarnessOptions o;
+    std::optional<LoopRules> chosenRules;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -87,6 +88,15 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             o.stage = stage;
+        } else if (a == "--rules") {
+            int iRules = 0;
+            if (!number(iRules)) return std::nullopt;
+            const auto rules = LoopRulesOf(iRules);
+            if (!rules) {
+                error = "bad value for --rules: " + std::to_string(iRules) + " (1 or 2)";
+                return std::nullopt;
+            }
+            chosenRules = rules;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
@@ -107,7 +117,16 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
             return std::nullopt;
         }
         o.config.events = *events;
+        if (!chosenRules) {
+            const auto rules = ScriptLoopRules(text.str(), why);
+            if (!rules) {
+                error = o.keysFile + ": " + why;
+                return std::nullopt;
+            }
+            o.rules = *rules;
+        }
     }
+    if (chosenRules) o.rules = *chosenRules;
     return o;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/loop_rules.h"
 #include "platform/testing/headless.h"
 #include "tools/harness/shots.h"
 
@@ -16,6 +17,8 @@ struct HarnessOptions {
     plat::headless::Config config;
     std::vector<Shot> shots;
     std::optional<int> stage;
+    // --rules, else the key script's (a demo's own, the latest for others).
+    LoopRules rules = kLatestLoopRules;
 };
 
 // Parses the arguments; on a bad one, returns nothing and sets `error`.
