@@ -109,7 +109,8 @@ TEST(PauseTest, EscAndF1ActOnEveryPressAndOnceWhileHeld) {
 // F1 to resume; paused again for a few seconds, another key and F1; Esc; on
 // the title Esc (which did nothing then), Down, Esc. Its end line, its late
 // frame and its closing frame are those the program of that time replayed it
-// to.
+// to (the closing frame with the side panel as drawn now: its playing field
+// is that program's, pixel for pixel).
 constexpr const char* kOldDemo =
     "# tyvok demo: one run as a key script (tyvok --playdemo, tyvok-headless --keys)\n"
     "# version 1.0.0\n# stage 1\n# date 2026-12-01T10:00:00Z\n"
@@ -120,7 +121,7 @@ constexpr const char* kOldDemo =
     "+20 ESCAPE down\n+1 ESCAPE up\n+1 DOWN down\n+1 DOWN up\n+1 ESCAPE down\n"
     "# end: score 700, stage_frame 400, lives 0\n";
 constexpr const char* kOldDemoLate = "1";
-constexpr std::uint32_t kOldDemoClosingCrc = 0x53e76253;  // the frame shown at stage frame 400
+constexpr std::uint32_t kOldDemoClosingCrc = 0xaf1f30d5;  // the frame shown at stage frame 400
 
 TEST(PauseTest, ADemoWithoutARulesLineReplaysUnderTheOriginalsRulesAsItWasRecorded) {
     TempDir out;
