@@ -1,7 +1,5 @@
 #include "app/demo_playback.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "app/demo_header.h"
 #include "app/globals.h"
@@ -11,20 +9,15 @@
 #include "platform/key_script.h"
 
 bool bStartDemoPlayback(const std::string& file, bool bForce, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!plat::bReadKeyScriptFile(file, text, error)) return false;
     std::string why;
-    auto events = plat::ParseKeyScript(text.str(), why);
+    auto events = plat::ParseKeyScript(text, why);
     if (!events) {
         error = file + ": " + why;
         return false;
     }
-    const DemoHeaderFacts facts = ReadDemoHeader(text.str());
+    const DemoHeaderFacts facts = ReadDemoHeader(text);
     if (!bForce) {
         if (const auto differing = DifferingDataFile(facts)) {
             error = file + " was recorded with other data: " + *differing + " differs (--force plays it anyway)";

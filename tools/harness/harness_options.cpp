@@ -1,8 +1,6 @@
 #include "tools/harness/harness_options.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/common/key_script.h"
 #include "util/parse.h"
@@ -93,15 +91,10 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
         }
     }
     if (!o.keysFile.empty()) {
-        std::ifstream in(o.keysFile);
-        if (!in) {
-            error = "cannot read " + o.keysFile;
-            return std::nullopt;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text;
+        if (!bReadKeyScriptFile(o.keysFile, text, error)) return std::nullopt;
         std::string why;
-        auto events = common::ParseKeyScript(text.str(), why);
+        auto events = common::ParseKeyScript(text, why);
         if (!events) {
             error = o.keysFile + ": " + why;
             return std::nullopt;
