@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/common/text_file.h"
 #include "util/file.h"
 
 namespace {
@@ -62,13 +63,14 @@ std::string DemoHeader(int stage, const std::string& date) {
 
 DemoHeaderFacts ReadDemoHeader(const std::string& text) {
     DemoHeaderFacts facts;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
+    std::string_view view;
+    for (std::size_t at = 0; plat::common::bNextLine(text, at, view);) {
+        std::istringstream words{std::string(view)};
         std::string hash, key;
         if (!(words >> hash >> key) || hash != "#") continue;
-        if (key == "stage") {
+        if (key == "version") {
+            facts.bVersion = true;
+        } else if (key == "stage") {
             int stage = 0;
             if (words >> stage) facts.stage = stage;
         } else if (key == "data") {

@@ -19,6 +19,7 @@ std::optional<std::uint32_t> FileCrc32(const std::string& file);
 std::string DemoHeader(int stage, const std::string& date);
 
 struct DemoHeaderFacts {
+    bool bVersion = false;  // a version line: the header of a whole demo starts with one
     std::optional<int> stage;
     std::vector<std::pair<std::string, std::uint32_t>> data;  // file, CRC-32
 };
