@@ -162,21 +162,42 @@ const std::vector<SettingInfo>& SettingTable() {
     return table;
 }
 
-Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std::vector<std::string>& reports) {
+Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std::vector<std::string>& reports,
+                      std::size_t maxReports, std::size_t* pMore) {
     Settings s;
+    std::size_t added = 0;
+    // Made only when kept: a file of a million bad lines costs no million reports.
+    auto report = [&](int number, auto&& make) {
+        if (added < maxReports) {
+            reports.push_back(fileName + ":" + std::to_string(number) + ": " + make());
+            ++added;
+        } else if (pMore != nullptr) {
+            ++*pMore;
+        }
+    };
+    std::vector<int> firstLine(Entries().size(), 0);
     int number = 0;
     for (const SettingsFile::Line& line : file.Lines()) {
         ++number;
-        const std::string where = fileName + ":" + std::to_string(number) + ": ";
         if (line.bFaulty) {
-            reports.push_back(where + "expected \"setting = value\" or a \"#\" comment");
+            report(number, [] { return std::string("expected \"setting = value\" or a \"#\" comment"); });
             continue;
         }
         if (line.key.empty()) continue;
         const Entry* pEntry = pFind(line.key);
         if (pEntry == nullptr) {
-            reports.push_back(where + "unknown setting \"" + line.key + "\"");
+            report(number, [&] { return "unknown setting \"" + line.key + "\""; });
             continue;
+        }
+        int& first = firstLine[static_cast<std::size_t>(pEntry - Entries().data())];
+        if (first == 0) {
+            first = number;
+        } else if (first > 0) {
+            report(number, [&] {
+                return line.key + " is set again (first on line " + std::to_string(first) +
+                       "): the last line that can be read counts";
+            });
+            first = -1;  // named once
         }
         std::string expected;
         Settings trial = s;
@@ -184,11 +205,22 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
             s = std::move(trial);
         } else {
             const std::string kept = pEntry->format(s);
-            reports.push_back(where + line.key + ": expected " + expected + "; keeping " +
-                              (kept.empty() ? "none" : kept));
+            report(number, [&] { return line.key + ": expected " + expected + "; keeping " + (kept.empty() ? "none" : kept); });
         }
     }
     return s;
+}
+
+int TakenLine(const SettingsFile& file, const std::string& name) {
+    const Entry* pEntry = pFind(name);
+    if (pEntry == nullptr) return file.LineOf(name);
+    for (std::size_t n = file.Lines().size(); n > 0; --n) {
+        const SettingsFile::Line& line = file.Lines()[n - 1];
+        Settings trial;
+        std::string expected;
+        if (line.key == name && pEntry->parse(line.value, trial, expected)) return static_cast<int>(n);
+    }
+    return file.LineOf(name);
 }
 
 std::string SettingText(const Settings& settings, const std::string& name) {
@@ -199,7 +231,8 @@ std::string SettingText(const Settings& settings, const std::string& name) {
 void StoreSettings(const Settings& now, const Settings& before, SettingsFile& file) {
     for (const Entry& e : Entries()) {
         const std::string value = e.format(now);
-        if (file.LineOf(e.info.name) == 0 || value != e.format(before)) file.Set(e.info.name, value, e.info.comment);
+        const int line = TakenLine(file, e.info.name);
+        if (line == 0 || value != e.format(before)) file.Set(e.info.name, value, e.info.comment, line);
     }
 }
 
