@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/common/text_file.h"
+#include "platform/text_file.h"
 #include "util/file.h"
 
 namespace {
@@ -64,7 +64,7 @@ std::string DemoHeader(int stage, const std::string& date) {
 DemoHeaderFacts ReadDemoHeader(const std::string& text) {
     DemoHeaderFacts facts;
     std::string_view view;
-    for (std::size_t at = 0; plat::common::bNextLine(text, at, view);) {
+    for (std::size_t at = 0; plat::bNextLine(text, at, view);) {
         std::istringstream words{std::string(view)};
         std::string hash, key;
         if (!(words >> hash >> key) || hash != "#") continue;

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/common/text_file.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ constexpr std::size_t kMaxFileBytes = 1 << 20;
 // A file of garbage is named once, not line by line.
 constexpr std::size_t kMaxReports = 10;
 
-using plat::common::ReadTextFile;
-using plat::common::TextFileResult;
+using plat::ReadTextFile;
+using plat::TextFileResult;
 
 // A file that exists and that nobody may write: the player's way of keeping it as it is.
 bool bReadOnly(const std::string& path) {

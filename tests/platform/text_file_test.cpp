@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/common/script_queue.h"
-#include "platform/common/text_file.h"
+#include "platform/text_file.h"
 #include "platform/key_script.h"
 #include "tests/support/files.h"
 
 namespace {
 
-using plat::common::ReadTextFile;
-using plat::common::TextFileResult;
+using plat::ReadTextFile;
+using plat::TextFileResult;
 
 // A file of `bytes` bytes with nothing written (sparse): its size alone must refuse it.
 std::string SparseFile(const TempDir& dir, const std::string& name, off_t bytes) {
@@ -73,7 +73,7 @@ TEST(TextFileTest, LineEndsOfEverySystemAndAByteOrderMark) {
     for (const Case& c : cases) {
         std::vector<std::string> lines;
         std::string_view line;
-        for (std::size_t at = 0; plat::common::bNextLine(c.pText, at, line);) lines.emplace_back(line);
+        for (std::size_t at = 0; plat::bNextLine(c.pText, at, line);) lines.emplace_back(line);
         EXPECT_EQ(lines, c.lines) << c.pText;
     }
 }

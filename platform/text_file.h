@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace plat::common {
+namespace plat {
 
 enum class TextFileResult { Read, Missing, Refused };
 
@@ -25,4 +25,4 @@ std::string SizeText(std::size_t bytes);
 // at the end of the text.
 bool bNextLine(std::string_view text, std::size_t& at, std::string_view& line);
 
-}  // namespace plat::common
+}  // namespace plat

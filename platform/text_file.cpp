@@ -1,4 +1,4 @@
-#include "platform/common/text_file.h"
+#include "platform/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace plat::common {
+namespace plat {
 namespace {
 
 const char* pKindOf(mode_t mode) {
@@ -74,4 +74,4 @@ bool bNextLine(std::string_view text, std::size_t& at, std::string_view& line) {
     return true;
 }
 
-}  // namespace plat::common
+}  // namespace plat
