@@ -72,7 +72,7 @@ const char* EndName(End end) {
 
 void PrintUsage() {
     std::fprintf(stderr,
-                 "usage: tyvok-headless [--data DIR] [--keys FILE] [--until-ms MS] [--shot-ms MS:FILE]...\n"
+                 "usage: tyvok-headless [--data DIR] [--keys FILE] [--until-ms MS] [--bound-ms MS] [--shot-ms MS:FILE]...\n"
                  "                      [--shot-frame N:FILE | A-B:FILE]... [--no-sound] [--work-ms N]\n"
                  "                      [--clock-start MS] [--stage N]\n");
 }

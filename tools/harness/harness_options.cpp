@@ -35,6 +35,7 @@ bool bParseShot(const std::string& value, bool bFrame, Shot& shot) {
 
 std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>& args, std::string& error) {
     HarnessOptions o;
+    bool bBoundGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -63,6 +64,9 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
             std::uint64_t ms = 0;
             if (!number(ms)) return std::nullopt;
             o.config.untilMs = ms;
+        } else if (a == "--bound-ms") {
+            if (!number(o.config.boundMs)) return std::nullopt;
+            bBoundGiven = true;
         } else if (a == "--shot-ms" || a == "--shot-frame") {
             Shot shot;
             if (!value(v)) return std::nullopt;
@@ -90,6 +94,8 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    // A run asked to last longer than the bound gets that long (a soak).
+    if (!bBoundGiven && o.config.untilMs && *o.config.untilMs > o.config.boundMs) o.config.boundMs = *o.config.untilMs;
     if (!o.keysFile.empty()) {
         std::string text;
         if (!bReadKeyScriptFile(o.keysFile, text, error)) return std::nullopt;
