@@ -5,7 +5,8 @@
 
 namespace {
 
-// On a value it cannot read, Parse says what it expected.
+// On a value it cannot read, Parse says what it expected and leaves the
+// setting as it was.
 struct Entry {
     SettingInfo info;
     std::function<bool(const std::string& value, Settings& s, std::string& expected)> parse;
@@ -200,10 +201,8 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
             first = -1;  // named once
         }
         std::string expected;
-        Settings trial = s;
-        if (pEntry->parse(line.value, trial, expected)) {
-            s = std::move(trial);
-        } else {
+        // Each parse writes its setting only when the value reads whole.
+        if (!pEntry->parse(line.value, s, expected)) {
             const std::string kept = pEntry->format(s);
             report(number, [&] { return line.key + ": expected " + expected + "; keeping " + (kept.empty() ? "none" : kept); });
         }
@@ -211,16 +210,34 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
     return s;
 }
 
+namespace {
+
+// For every entry, in the table's order, the line TakenLine names.
+std::vector<int> TakenLines(const SettingsFile& file) {
+    std::vector<int> taken(Entries().size(), 0), named(Entries().size(), 0);
+    Settings scratch;  // only whether a value reads counts
+    int number = 0;
+    for (const SettingsFile::Line& line : file.Lines()) {
+        ++number;
+        if (line.key.empty()) continue;
+        const Entry* pEntry = pFind(line.key);
+        if (pEntry == nullptr) continue;
+        const std::size_t k = static_cast<std::size_t>(pEntry - Entries().data());
+        named[k] = number;
+        std::string expected;
+        if (pEntry->parse(line.value, scratch, expected)) taken[k] = number;
+    }
+    for (std::size_t k = 0; k < taken.size(); ++k)
+        if (taken[k] == 0) taken[k] = named[k];
+    return taken;
+}
+
+}  // namespace
+
 int TakenLine(const SettingsFile& file, const std::string& name) {
     const Entry* pEntry = pFind(name);
     if (pEntry == nullptr) return file.LineOf(name);
-    for (std::size_t n = file.Lines().size(); n > 0; --n) {
-        const SettingsFile::Line& line = file.Lines()[n - 1];
-        Settings trial;
-        std::string expected;
-        if (line.key == name && pEntry->parse(line.value, trial, expected)) return static_cast<int>(n);
-    }
-    return file.LineOf(name);
+    return TakenLines(file)[static_cast<std::size_t>(pEntry - Entries().data())];
 }
 
 std::string SettingText(const Settings& settings, const std::string& name) {
@@ -229,9 +246,10 @@ std::string SettingText(const Settings& settings, const std::string& name) {
 }
 
 void StoreSettings(const Settings& now, const Settings& before, SettingsFile& file) {
+    const std::vector<int> taken = TakenLines(file);
     for (const Entry& e : Entries()) {
         const std::string value = e.format(now);
-        const int line = TakenLine(file, e.info.name);
+        const int line = taken[static_cast<std::size_t>(&e - Entries().data())];
         if (line == 0 || value != e.format(before)) file.Set(e.info.name, value, e.info.comment, line);
     }
 }
