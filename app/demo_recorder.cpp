@@ -88,8 +88,9 @@ void Write(const std::string& text) {
                  std::strerror(error));
     const std::string closing = std::string("# end: incomplete, the recording stopped: ") + std::strerror(error) + "\n";
     if (ftruncate(g.file.fd, g.file.whole) == 0 && lseek(g.file.fd, g.file.whole, SEEK_SET) == g.file.whole &&
-        iWriteAll(g.file.fd, closing.data(), closing.size()) != 0)
-        (void)ftruncate(g.file.fd, g.file.whole);  // no room for the closing line: the last whole line ends it
+        iWriteAll(g.file.fd, closing.data(), closing.size()) != 0 && ftruncate(g.file.fd, g.file.whole) != 0) {
+        // No room for the closing line, and the cut back failed too: nothing more can be done.
+    }
 }
 
 void WriteLine(const std::string& line) { Write(line + "\n"); }
