@@ -45,6 +45,9 @@ TEST(SettingsStoreTest, WhatIsNotASettingsFileIsNamedAndLeftAlone) {
     ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
     const std::string big = dir.TextFile("big.cfg", "");
     ASSERT_EQ(::truncate(big.c_str(), (1 << 20) + 1), 0);
+    std::string lines;
+    while (lines.size() + 2 <= (1 << 20)) lines += "x\n";
+    const std::string many = dir.TextFile("many.cfg", lines);
     const struct {
         std::string path;
         std::string line;
@@ -53,6 +56,7 @@ TEST(SettingsStoreTest, WhatIsNotASettingsFileIsNamedAndLeftAlone) {
         {fifo, fifo + ": a FIFO, not a file, no settings file; playing with the default settings"},
         {dir.path(), dir.path() + ": a folder, not a file, no settings file; playing with the default settings"},
         {big, big + ": larger than 1 MB, no settings file; playing with the default settings"},
+        {many, many + ": more than 10000 lines, no settings file; playing with the default settings"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> reports;
@@ -68,7 +72,7 @@ TEST(SettingsStoreTest, WhatIsNotASettingsFileIsNamedAndLeftAlone) {
 TEST(SettingsStoreTest, AFileOfGarbageKeepsTenReportsAndCountsTheRest) {
     TempDir dir;
     std::string text;
-    while (text.size() + 2 <= (1 << 20)) text += "x\n";
+    for (int i = 0; i < 9000; ++i) text += "x\n";
     const std::string path = dir.TextFile("tyvok.cfg", text);
     std::vector<std::string> reports;
     LoadSettings(path, reports);

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     const LoadedSettings loaded = LoadSettings(path, reports);
     for (const std::string& r : reports) std::fprintf(stderr, "settings_writer: %s\n", r.c_str());
     if (mode == "start") {
+        if (!reports.empty() || !loaded.bWritable) return 1;
         // Whole: every setting has its line (a file cut at a line's end reads without a report).
         std::string text, error;
         if (plat::ReadTextFile(path, 1 << 20, text, error) != plat::TextFileResult::Read) return 1;
