@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/globals.h"
 #include "app/win_main.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     }
     if (options->stage) byStage = static_cast<BYTE>(*options->stage);
 
-    Config config = options->config;
+    Config config = std::move(options->config);
     // The frame that ends a stage belongs to it, though the task is the title's by its flip.
     config.playFrame = [] {
         return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
         shots.TakeFramed(playFrame());
         if (pVelList != nullptr) g_peakObjects = std::max(g_peakObjects, pVelList->iCountObjects());
     };
-    Configure(config);
+    Configure(std::move(config));
 
     const int exitCode = WinMain();
     if (pVelList != nullptr) TakeSnapshot();  // ended without the window's teardown

@@ -105,7 +105,7 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
             error = o.keysFile + ": " + why;
             return std::nullopt;
         }
-        o.config.events = *events;
+        o.config.events = std::move(*events);
     }
     return o;
 }
