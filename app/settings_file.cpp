@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -48,6 +49,7 @@ SettingsFile::Line ParseLine(std::string text) {
 
 SettingsFile SettingsFile::Parse(const std::string& text) {
     SettingsFile file;
+    file.m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         file.m_mark = text.substr(0, 3);
