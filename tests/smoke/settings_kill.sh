@@ -36,5 +36,9 @@ while [ "$i" -lt "$kills" ]; do
     fi
     i=$((i + 1))
 done
-echo "settings_kill: $i kills, $midwrite of them during a write (a temporary file left), the file whole every time"
+if [ "$fail" -eq 0 ]; then
+    echo "settings_kill: $i kills, $midwrite of them during a write (a temporary file left), the file whole every time"
+else
+    echo "settings_kill: failed after $i kills"
+fi
 exit $fail
