@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/loop_rules.h"
+#include "platform/text_file.h"
 #include "util/file.h"
 
 namespace {
@@ -64,14 +65,17 @@ std::string DemoHeader(int stage, const std::string& date) {
 
 DemoHeaderFacts ReadDemoHeader(const std::string& text) {
     DemoHeaderFacts facts;
-    std::istringstream in(text);
-    std::string line;
-    facts.bDemo = text.rfind("# tyvok demo:", 0) == 0;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
+    std::string_view view;
+    bool bFirstLine = true;
+    for (std::size_t at = 0; plat::bNextLine(text, at, view);) {
+        if (bFirstLine) facts.bDemo = view.substr(0, 13) == "# tyvok demo:";
+        bFirstLine = false;
+        std::istringstream words{std::string(view)};
         std::string hash, key;
         if (!(words >> hash >> key) || hash != "#") continue;
-        if (key == "rules") {
+        if (key == "version") {
+            facts.bVersion = true;
+        } else if (key == "rules") {
             std::string word;
             if (words >> word) facts.rules = word;
         } else if (key == "stage") {

@@ -22,6 +22,7 @@ std::string DemoHeader(int stage, const std::string& date);
 struct DemoHeaderFacts {
     bool bDemo = false;                // the text begins with a demo header's first line
     std::optional<std::string> rules;  // the word of the rules line (app/loop_rules.h)
+    bool bVersion = false;             // a version line: the header of a whole demo starts with one
     std::optional<int> stage;
     std::vector<std::pair<std::string, std::uint32_t>> data;  // file, CRC-32
 };

@@ -1,45 +1,50 @@
 #include "app/demo_playback.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "app/demo_header.h"
 #include "app/globals.h"
 #include "app/lives_at_end.h"
 #include "app/loop_rules.h"
+#include "app/options.h"
 #include "app/win_main.h"
 #include "objects/vel_list.h"
 #include "platform/input_record.h"
 #include "platform/key_script.h"
 
 bool bStartDemoPlayback(const std::string& file, bool bForce, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!plat::bReadKeyScriptFile(file, text, error)) return false;
     std::string why;
-    auto events = plat::ParseKeyScript(text.str(), why);
+    auto events = plat::ParseKeyScript(text, why);
     if (!events) {
         error = file + ": " + why;
         return false;
     }
-    const DemoHeaderFacts facts = ReadDemoHeader(text.str());
+    const DemoHeaderFacts facts = ReadDemoHeader(text);
+    // Port: a stage the game does not have would end the game at its start ("Invalid Stage Number").
+    if (facts.stage && (*facts.stage < 1 || *facts.stage > kLastStage)) {
+        error = file + ": stage " + std::to_string(*facts.stage) + " is not one of the game's (1 to " +
+                std::to_string(kLastStage) + ")";
+        return false;
+    }
     if (!bForce) {
         if (const auto differing = DifferingDataFile(facts)) {
             error = file + " was recorded with other data: " + *differing + " differs (--force plays it anyway)";
             return false;
         }
+        // A demo cut short before its header was written (or not one at all).
+        if (!facts.bVersion || !facts.stage || facts.data.empty()) {
+            error = file + ": not a whole demo, its header (version, stage, data files) is missing (--force plays it anyway)";
+            return false;
+        }
     }
-    const auto rules = ScriptLoopRules(text.str(), why);
+    const auto rules = ScriptLoopRules(text, why);
     if (!rules) {
         error = file + ": " + why;
         return false;
     }
     SetLoopRules(*rules);  // a demo plays under the rules it was recorded with
-    if (facts.stage && *facts.stage >= 0 && *facts.stage <= 255) byStage = static_cast<BYTE>(*facts.stage);
+    if (facts.stage) byStage = static_cast<BYTE>(*facts.stage);
     plat::StartPlayback(std::move(*events), [] {
         plat::GameProgress p;
         p.playFrame = wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1;

@@ -1,9 +1,17 @@
 #include "app/demo_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "app/demo_header.h"
 #include "app/globals.h"
@@ -11,14 +19,45 @@
 #include "objects/vel_list.h"
 #include "platform/input_record.h"
 #include "platform/key_script.h"
-#include "util/file.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Port: the demo goes to the file by whole lines, with write(2): the first
+// write that fails (a full disk) ends the recording for good, the file is cut
+// back to its last whole line and closed with a line that says so, so that a
+// damaged demo never reads as a whole one.
+struct DemoFile {
+    int fd = -1;
+    off_t whole = 0;  // the bytes up to the end of the last whole line written
+    explicit operator bool() const { return fd >= 0; }
+};
+
+// Tests: how many bytes the file takes before a write fails, and with what.
+std::size_t g_bytesBeforeFailure = SIZE_MAX;
+int g_failureErrno = 0;
+
+// The whole text, or an errno.
+int iWriteAll(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const std::size_t part = std::min(n, g_bytesBeforeFailure);
+        if (part == 0) {
+            g_bytesBeforeFailure = SIZE_MAX;  // the space comes back: the recorder must not write on
+            return g_failureErrno;
+        }
+        const ssize_t w = write(fd, p, part);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return w < 0 ? errno : EIO;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+        if (g_bytesBeforeFailure != SIZE_MAX) g_bytesBeforeFailure -= static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
 struct Recorder {
-    util::File file;
+    DemoFile file;
     std::string name;
     bool bWriteFailed = false;
     // Turns of the loop, where a run of title-menu polls with no line
@@ -38,11 +77,21 @@ struct Recorder {
 Recorder g;
 
 void Write(const std::string& text) {
-    if (!g.file) return;
-    const bool bOk = std::fputs(text.c_str(), g.file.get()) >= 0 && std::fflush(g.file.get()) == 0;
+    if (!g.file || g.bWriteFailed) return;
+    const int error = iWriteAll(g.file.fd, text.data(), text.size());
+    if (error == 0) {
+        g.file.whole += static_cast<off_t>(text.size());
+        return;
+    }
     // Said once: the run goes on without the rest of its demo.
-    if (!bOk && !g.bWriteFailed) std::fprintf(stderr, "tyvok: cannot write the demo %s\n", g.name.c_str());
-    g.bWriteFailed = g.bWriteFailed || !bOk;
+    g.bWriteFailed = true;
+    std::fprintf(stderr, "tyvok: cannot write the demo %s: %s; the recording stops here\n", g.name.c_str(),
+                 std::strerror(error));
+    const std::string closing = std::string("# end: incomplete, the recording stopped: ") + std::strerror(error) + "\n";
+    if (ftruncate(g.file.fd, g.file.whole) == 0 && lseek(g.file.fd, g.file.whole, SEEK_SET) == g.file.whole &&
+        iWriteAll(g.file.fd, closing.data(), closing.size()) != 0 && ftruncate(g.file.fd, g.file.whole) != 0) {
+        // No room for the closing line, and the cut back failed too: nothing more can be done.
+    }
 }
 
 void WriteLine(const std::string& line) { Write(line + "\n"); }
@@ -86,10 +135,11 @@ std::string UtcNow() {
 }  // namespace
 
 bool bStartDemoRecording(const std::string& file, std::string& error) {
+    if (g.file) close(g.file.fd);
     g = Recorder{};
-    g.file = util::File(file.c_str(), "w");
+    g.file.fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (!g.file) {
-        error = "cannot write " + file;
+        error = "cannot write " + file + ": " + std::strerror(errno);
         return false;
     }
     g.name = file;
@@ -127,7 +177,7 @@ void NoteDemoFrame(DWORD dwFrame, bool bDrawn) {
 }
 
 void NoteDemoEnd() {
-    if (!g.file || g.bEndWritten) return;
+    if (!g.file || g.bEndWritten || g.bWriteFailed) return;
     FlushLate();
     g.bEndWritten = true;
     std::string line = "# end: score " + std::to_string(dwScore) + ", stage_frame " + std::to_string(dwStageFrame);
@@ -141,5 +191,13 @@ void EndDemoRecording() {
     if (!g.file) return;
     NoteDemoEnd();
     plat::SetInputTap(nullptr);
-    if (!g.file.bClose() && !g.bWriteFailed) std::fprintf(stderr, "tyvok: cannot write the demo %s\n", g.name.c_str());
+    const bool bSynced = g.bWriteFailed || fsync(g.file.fd) == 0;
+    const int error = errno;
+    if ((close(std::exchange(g.file.fd, -1)) != 0 || !bSynced) && !g.bWriteFailed)
+        std::fprintf(stderr, "tyvok: cannot write the demo %s: %s\n", g.name.c_str(), std::strerror(bSynced ? errno : error));
+}
+
+void FailDemoWritesAfter(std::size_t bytes, int error) {
+    g_bytesBeforeFailure = bytes;
+    g_failureErrno = error;
 }

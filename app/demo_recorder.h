@@ -4,6 +4,7 @@
 // and every late frame as `@N late K`. Each line goes to the file at once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/types.h"
@@ -19,3 +20,7 @@ void NoteDemoFrame(DWORD dwFrame, bool bDrawn);
 // the spare craft at the stage's last play frame (once).
 void NoteDemoEnd();
 void EndDemoRecording();
+
+// Tests: the demo file takes `bytes` more bytes, then a write fails with
+// `error` as on a full disk (once: the next would succeed).
+void FailDemoWritesAfter(std::size_t bytes, int error);

@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/run_stats.h"
 #include "app/settings_store.h"
+#include "app/start_env.h"
 #include "app/start_options.h"
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"
@@ -38,12 +39,16 @@ int main(int argc, char** argv) {
     }
 
     const CommandLine& command = parsed.options;
+    MakeEnvironmentPathsAbsolute();
     if (!command.statsFile.empty()) EnableRunStats();
     const std::string settingsPath = !command.configFile.empty()
                                          ? command.configFile
                                          : DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     LoadedSettings loaded;
-    if (!settingsPath.empty()) {
+    if (settingsPath.empty()) {
+        std::fprintf(stderr, "tyvok: neither HOME nor XDG_CONFIG_HOME is set: the settings are not kept "
+                             "(--config FILE keeps them)\n");
+    } else {
         std::vector<std::string> reports;
         loaded = LoadSettings(settingsPath, reports);
         for (const std::string& line : reports) std::fprintf(stderr, "tyvok: %s\n", line.c_str());

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 
 #include "app/globals.h"
 #include "app/lives_at_end.h"
+#include "app/settings_file.h"
 
 namespace {
 
@@ -121,11 +121,10 @@ bool bWriteRunStats(const std::string& file, std::string& error) {
         f.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
     }
     f.wallS = std::chrono::duration<double>(Clock::now() - g_stats.start).count();
-    std::ofstream out(file, std::ios::trunc);
-    out << RunFiguresJson(f) << "\n";
-    out.flush();
-    if (!out) {
-        error = "cannot write " + file;
+    // Whole or not at all: a file of the last run's figures is never left cut short.
+    std::string why;
+    if (!bWriteFileAtomic(file, RunFiguresJson(f) + "\n", why, false)) {
+        error = "cannot write the figures to " + file + ": " + why;
         return false;
     }
     return true;

@@ -5,7 +5,8 @@
 
 namespace {
 
-// On a value it cannot read, Parse says what it expected.
+// On a value it cannot read, Parse says what it expected and leaves the
+// setting as it was.
 struct Entry {
     SettingInfo info;
     std::function<bool(const std::string& value, Settings& s, std::string& expected)> parse;
@@ -162,33 +163,81 @@ const std::vector<SettingInfo>& SettingTable() {
     return table;
 }
 
-Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std::vector<std::string>& reports) {
+Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std::vector<std::string>& reports,
+                      std::size_t maxReports, std::size_t* pMore) {
     Settings s;
+    std::size_t added = 0;
+    // Made only when kept: a file of a million bad lines costs no million reports.
+    auto report = [&](int number, auto&& make) {
+        if (added < maxReports) {
+            reports.push_back(fileName + ":" + std::to_string(number) + ": " + make());
+            ++added;
+        } else if (pMore != nullptr) {
+            ++*pMore;
+        }
+    };
+    std::vector<int> firstLine(Entries().size(), 0);
     int number = 0;
     for (const SettingsFile::Line& line : file.Lines()) {
         ++number;
-        const std::string where = fileName + ":" + std::to_string(number) + ": ";
         if (line.bFaulty) {
-            reports.push_back(where + "expected \"setting = value\" or a \"#\" comment");
+            report(number, [] { return std::string("expected \"setting = value\" or a \"#\" comment"); });
             continue;
         }
         if (line.key.empty()) continue;
         const Entry* pEntry = pFind(line.key);
         if (pEntry == nullptr) {
-            reports.push_back(where + "unknown setting \"" + line.key + "\"");
+            report(number, [&] { return "unknown setting \"" + line.key + "\""; });
             continue;
         }
+        int& first = firstLine[static_cast<std::size_t>(pEntry - Entries().data())];
+        if (first == 0) {
+            first = number;
+        } else if (first > 0) {
+            report(number, [&] {
+                return line.key + " is set again (first on line " + std::to_string(first) +
+                       "): the last line that can be read counts";
+            });
+            first = -1;  // named once
+        }
         std::string expected;
-        Settings trial = s;
-        if (pEntry->parse(line.value, trial, expected)) {
-            s = std::move(trial);
-        } else {
+        // Each parse writes its setting only when the value reads whole.
+        if (!pEntry->parse(line.value, s, expected)) {
             const std::string kept = pEntry->format(s);
-            reports.push_back(where + line.key + ": expected " + expected + "; keeping " +
-                              (kept.empty() ? "none" : kept));
+            report(number, [&] { return line.key + ": expected " + expected + "; keeping " + (kept.empty() ? "none" : kept); });
         }
     }
     return s;
+}
+
+namespace {
+
+// For every entry, in the table's order, the line TakenLine names.
+std::vector<int> TakenLines(const SettingsFile& file) {
+    std::vector<int> taken(Entries().size(), 0), named(Entries().size(), 0);
+    Settings scratch;  // only whether a value reads counts
+    int number = 0;
+    for (const SettingsFile::Line& line : file.Lines()) {
+        ++number;
+        if (line.key.empty()) continue;
+        const Entry* pEntry = pFind(line.key);
+        if (pEntry == nullptr) continue;
+        const std::size_t k = static_cast<std::size_t>(pEntry - Entries().data());
+        named[k] = number;
+        std::string expected;
+        if (pEntry->parse(line.value, scratch, expected)) taken[k] = number;
+    }
+    for (std::size_t k = 0; k < taken.size(); ++k)
+        if (taken[k] == 0) taken[k] = named[k];
+    return taken;
+}
+
+}  // namespace
+
+int TakenLine(const SettingsFile& file, const std::string& name) {
+    const Entry* pEntry = pFind(name);
+    if (pEntry == nullptr) return file.LineOf(name);
+    return TakenLines(file)[static_cast<std::size_t>(pEntry - Entries().data())];
 }
 
 std::string SettingText(const Settings& settings, const std::string& name) {
@@ -197,9 +246,11 @@ std::string SettingText(const Settings& settings, const std::string& name) {
 }
 
 void StoreSettings(const Settings& now, const Settings& before, SettingsFile& file) {
+    const std::vector<int> taken = TakenLines(file);
     for (const Entry& e : Entries()) {
         const std::string value = e.format(now);
-        if (file.LineOf(e.info.name) == 0 || value != e.format(before)) file.Set(e.info.name, value, e.info.comment);
+        const int line = taken[static_cast<std::size_t>(&e - Entries().data())];
+        if (line == 0 || value != e.format(before)) file.Set(e.info.name, value, e.info.comment, line);
     }
 }
 

@@ -4,6 +4,8 @@
 // screen, the window's size).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,15 @@ const std::vector<SettingInfo>& SettingTable();
 
 // The settings a file gives, defaults for the rest. A line that cannot be
 // read adds one report line naming the file, the line and what was expected,
-// and its setting keeps its default.
-Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std::vector<std::string>& reports);
+// and its setting keeps its value from above (its default); a setting set
+// again is named once. At most maxReports lines are added, the others
+// counted in *pMore.
+Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std::vector<std::string>& reports,
+                      std::size_t maxReports = SIZE_MAX, std::size_t* pMore = nullptr);
+
+// The 1-based line of the file whose value ReadSettings takes for the
+// setting (the last one it can read; else the last that names it), or 0.
+int TakenLine(const SettingsFile& file, const std::string& name);
 
 // The setting's value as the file writes it.
 std::string SettingText(const Settings& settings, const std::string& name);

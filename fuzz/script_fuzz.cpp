@@ -6,6 +6,13 @@
 // where the game would stop or nothing new can come: at a report (the game
 // quits), a while after the last record that can fire, and past the 110th
 // frame unless a sinking enemy made early enough has its turn still to come.
+//
+// The input's last bytes also play the player: its last byte L holds how many
+// key changes come before it (L & 15), two bytes each (the frame of the run,
+// the keys then held: Ctrl, Left, Right, Up, Down, +, -, F11 from bit 0 up);
+// L & 0x40 holds F12 down from the first change on, and L & 0x80 starts the
+// craft with its protection over, so that hits cost it energy. The script
+// loader reads the same bytes as records past its count, which it ignores.
 #include <cstring>
 
 #include "app/globals.h"
@@ -18,6 +25,7 @@
 #include "objects/vel_list.h"
 #include "objects/vel_obj.h"
 #include "platform/testing/headless.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -41,6 +49,38 @@ __attribute__((no_sanitize("coverage"))) bool bSinkingEnemyInChain() {
 struct Times {
     std::vector<DWORD> t;  // the records' times as the loader keeps them
 };
+
+struct KeyChange {
+    int frame = 0;
+    std::uint8_t keys = 0;
+};
+
+struct Player {
+    std::vector<KeyChange> changes;
+    bool bF12 = false;
+    bool bProtectionOver = false;
+};
+
+constexpr int kKeys[] = {plat::VK_CONTROL, plat::VK_LEFT, plat::VK_RIGHT, plat::VK_UP,
+                         plat::VK_DOWN,    plat::VK_ADD,  plat::VK_SUBTRACT, plat::VK_F11};
+
+Player ReadPlayer(const std::uint8_t* pData, std::size_t size) {
+    Player player;
+    if (size == 0) return player;
+    const std::uint8_t last = pData[size - 1];
+    const std::size_t count = last & 15;
+    if (size < 1 + 2 * count) return player;
+    const std::uint8_t* p = pData + size - 1 - 2 * count;
+    for (std::size_t i = 0; i < count; ++i) player.changes.push_back({p[2 * i], p[2 * i + 1]});
+    player.bF12 = (last & 0x40) != 0;
+    player.bProtectionOver = (last & 0x80) != 0;
+    return player;
+}
+
+void HoldKeys(std::uint8_t keys, bool bF12) {
+    for (int bit = 0; bit < 8; ++bit) plat::headless::SetKey(kKeys[bit], (keys >> bit & 1) != 0);
+    plat::headless::SetKey(plat::VK_F12, bF12);
+}
 
 Times ReadTimes(const std::uint8_t* pData, std::size_t size) {
     Times times;
@@ -73,7 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     pVelList->SetPlayState(TRUE, 100, 1000);
     iPeloxX = 250;
     iPeloxY = 400;
-    pVelList->CreateObjectTail(pNewPlayerCraft());
+    CVelObj* pCraft = pNewPlayerCraft();
+    pVelList->CreateObjectTail(pCraft);
+    const Player player = ReadPlayer(pData, size);
+    // Its protection (and the invincibility it brings) ends as the craft is drawn.
+    if (player.bProtectionOver && pCraft != nullptr)
+        for (int i = 0; i < 64; ++i) pCraft->PutSpriteDX();
+    std::size_t change = 0;
     dwStageFrame = 0;
     // As every start of the game: the same enemies fire alike for the same input.
     dwScore = 0;
@@ -84,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     int quiet = 0;
     bool bTurnToCome = false;
     for (int frame = 0; frame < kMaxFrames && wTask == TASK_PLAY; ++frame) {
+        for (; change < player.changes.size() && player.changes[change].frame <= frame; ++change)
+            HoldKeys(player.changes[change].keys, player.bF12);
         if (quiet >= kFramesAfterFiring && pos < times.t.size() && times.t[pos] > dwStageFrame + 1) {
             dwStageFrame = times.t[pos] - 1;
         }
@@ -109,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     }
     pVelList->PutSpriteObject();
     pVelList->RemoveAllObject();
+    HoldKeys(0, false);
     fuzz::EndCase();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/common/keys.h"
+#include "platform/text_file.h"
 #include "util/parse.h"
 
 namespace plat {
@@ -36,13 +37,33 @@ const char* pScriptKeyName(int iVirtKey) {
     return nullptr;
 }
 
+bool bReadKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::string why;
+    switch (ReadTextFile(path, kMaxScriptBytes, text, why)) {
+    case TextFileResult::Read: return true;
+    case TextFileResult::Missing: error = "cannot read " + path + ": no such file"; return false;
+    case TextFileResult::Refused: error = "cannot read " + path + ": " + why; return false;
+    }
+    return false;
+}
+
 std::optional<std::vector<ScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
+    if (text.size() > kMaxScriptBytes) {
+        error = "larger than " + SizeText(kMaxScriptBytes) + ", not read";
+        return std::nullopt;
+    }
+    std::size_t lines = 0;
+    std::string_view view;
+    for (std::size_t at = 0; bNextLine(text, at, view);)
+        if (++lines > kMaxScriptLines) {
+            error = "more than " + std::to_string(kMaxScriptLines) + " lines, not read";
+            return std::nullopt;
+        }
     std::vector<ScriptEvent> events;
-    std::istringstream in(text);
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (std::size_t at = 0; bNextLine(text, at, view);) {
         ++number;
+        std::string line(view);
         if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;

@@ -11,6 +11,7 @@
 // `late [K]` (stage frames N to N+K-1 are late: updated, not drawn).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,8 +33,19 @@ struct ScriptEvent {
 // The script name of a virtual key the game reads ("OTHER" for 0), or null.
 const char* pScriptKeyName(int iVirtKey);
 
+// A script (or demo) is refused before anything is made for it when it is
+// larger than this, or has more lines: the harness, the game's --playdemo and
+// the browser's replay hold it to the same bounds.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxScriptLines = 1000000;
+
+// Reads a script file (a regular file, at most kMaxScriptBytes); false with a
+// reason when it cannot.
+bool bReadKeyScriptFile(const std::string& path, std::string& text, std::string& error);
+
 // Parses a script; on a bad line, returns nothing and sets `error` to
-// "line N: why".
+// "line N: why" (or why the whole script is refused). A UTF-8 byte-order
+// mark at the start is skipped; "\n", "\r\n" and a lone "\r" end lines.
 std::optional<std::vector<ScriptEvent>> ParseKeyScript(const std::string& text, std::string& error);
 // One event as a script line, without the line break.
 std::string FormatScriptEvent(const ScriptEvent& e);

@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "platform/common/png_file.h"
+#include "platform/text_file.h"
 #include "util/file.h"
 
 namespace plat::common {
@@ -103,8 +102,9 @@ bool bSaveScreenshot(const std::uint32_t* pArgb, int iWidth, int iHeight, std::s
     if (bSet(pConfig) && fs::path(pConfig).is_absolute()) dirsFile = fs::path(pConfig) / "user-dirs.dirs";
     else if (bSet(pHome)) dirsFile = fs::path(pHome) / ".config" / "user-dirs.dirs";
     if (!dirsFile.empty()) {
-        std::ifstream in(dirsFile);
-        userDirs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // A regular file of a few lines: anything else (a FIFO, a device) is passed over.
+        std::string why;
+        if (ReadTextFile(dirsFile.string(), 64 * 1024, userDirs, why) != TextFileResult::Read) userDirs.clear();
     }
     const std::string folder = ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), pHome, userDirs);
     if (folder.empty()) {

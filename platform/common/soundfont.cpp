@@ -2,6 +2,8 @@
 #include "platform/common/soundfont.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +18,19 @@ bool bIsFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// A RIFF file of form "sfbk", as every SoundFont 2 (and sf3) file is: a
+// synthesiser handed anything else plays nothing, and the search for one
+// that works would never start.
+bool bIsSoundFontFile(const std::string& path) {
+    if (!bIsFile(path)) return false;
+    std::FILE* pFile = std::fopen(path.c_str(), "rb");
+    if (pFile == nullptr) return false;
+    char head[12] = {};
+    const bool bRead = std::fread(head, 1, sizeof head, pFile) == sizeof head;
+    std::fclose(pFile);
+    return bRead && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
+}
+
 bool bSet(const char* p) { return p != nullptr && *p != '\0'; }
 
 bool bSoundFontName(const fs::path& p) {
@@ -27,16 +42,16 @@ bool bSoundFontName(const fs::path& p) {
 // The soundfont a place gives, or "".
 std::string InPlace(const std::string& place) {
     std::error_code ec;
-    if (bIsFile(place)) return place;
+    if (bIsFile(place)) return bIsSoundFontFile(place) ? place : "";
     if (!fs::is_directory(place, ec)) return "";
     for (const char* name : {"default-GM.sf3", "default-GM.sf2", "default.sf3", "default.sf2", "FluidR3_GM.sf2",
                              "TimGM6mb.sf2"}) {
         const std::string path = (fs::path(place) / name).string();
-        if (bIsFile(path)) return path;
+        if (bIsSoundFontFile(path)) return path;
     }
     std::vector<std::string> found;
     for (fs::directory_iterator it(place, ec), end; !ec && it != end; it.increment(ec))
-        if (bSoundFontName(it->path()) && bIsFile(it->path().string())) found.push_back(it->path().string());
+        if (bSoundFontName(it->path()) && bIsSoundFontFile(it->path().string())) found.push_back(it->path().string());
     std::sort(found.begin(), found.end());
     return found.empty() ? "" : found.front();
 }
@@ -47,12 +62,13 @@ SoundFontChoice ChooseSoundFont(const std::string& preferred, const std::string&
                                 const char* pEnvValue, const std::vector<std::string>& places) {
     SoundFontChoice choice;
     if (!preferred.empty()) {
-        if (bIsFile(preferred)) {
+        if (bIsSoundFontFile(preferred)) {
             choice.path = preferred;
             return choice;
         }
         choice.notes.push_back("soundfont " + preferred + " (" + (preferredFrom.empty() ? "asked for" : preferredFrom) +
-                               ") not found, looking for another");
+                               (bIsFile(preferred) ? ") is not a soundfont (RIFF sfbk)" : ") not found") +
+                               ", looking for another");
     }
     if (bSet(pEnvValue)) {
         const std::string list = pEnvValue;
@@ -60,7 +76,7 @@ SoundFontChoice ChooseSoundFont(const std::string& preferred, const std::string&
         while (start <= list.size()) {
             const std::size_t end = std::min(list.find_first_of(":;", start), list.size());
             const std::string path = list.substr(start, end - start);
-            if (!path.empty() && bIsFile(path)) {
+            if (!path.empty() && bIsSoundFontFile(path)) {
                 choice.path = path;
                 return choice;
             }

@@ -83,7 +83,8 @@ void Configure(Config config) {
     State& s = g_headless;
     s = State{};
     s.config = std::move(config);
-    s.clock = common::ScriptedClock(s.config.events, s.config.clockStartMs, s.config.workMs);
+    // The script is the clock's from now on: a long one is not kept twice.
+    s.clock = common::ScriptedClock(std::move(s.config.events), s.config.clockStartMs, s.config.workMs);
     WatchServices();
 }
 

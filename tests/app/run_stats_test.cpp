@@ -87,7 +87,9 @@ TEST(RunStatsTest, AFileThatCannotBeWrittenIsNamed) {
     EnableRunStats();
     std::string error;
     EXPECT_FALSE(bWriteRunStats("/nonexistent-folder/stats.json", error));
-    EXPECT_EQ(error, "cannot write /nonexistent-folder/stats.json");
+    EXPECT_EQ(error,
+              "cannot write the figures to /nonexistent-folder/stats.json: cannot write in /nonexistent-folder: No such "
+              "file or directory");
 }
 
 TEST(RunStatsTest, TheCraftAtTheEndAreThoseOfTheLastPlayFrameNotThoseEscCleared) {

@@ -15,7 +15,7 @@ protected:
     std::string Make(const std::string& name) {
         const fs::path p = root / name;
         fs::create_directories(p.parent_path());
-        WriteText(p.string(), "sfbk");
+        WriteText(p.string(), std::string("RIFF\x04\0\0\0sfbk", 12));  // a RIFF form of type sfbk
         return p.string();
     }
     std::string At(const std::string& name) const { return (root / name).string(); }
@@ -69,6 +69,12 @@ TEST_F(SoundFontTest, ThePlayersChoiceAndTheEnvironmentComeFirstWhenTheyExist) {
         {At("gone.sf2"), "/nowhere.sf2", system,
          {"soundfont " + At("gone.sf2") + " (the settings) not found, looking for another",
           "SDL_SOUNDFONTS names no soundfont that exists (/nowhere.sf2), looking for another"}},
+        // A file that is not one is never handed to the synthesiser.
+        {"/etc/passwd", "-", system,
+         {"soundfont /etc/passwd (the settings) is not a soundfont (RIFF sfbk), looking for another"}},
+        {"", "/etc/passwd", system,
+         {"SDL_SOUNDFONTS names no soundfont that exists (/etc/passwd), looking for another"}},
+        {"", "-", system, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.preferred + " / " + c.envValue);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/globals.h"
 #include "app/lives_at_end.h"
@@ -74,7 +75,7 @@ const char* EndName(End end) {
 
 void PrintUsage() {
     std::fprintf(stderr,
-                 "usage: tyvok-headless [--data DIR] [--keys FILE] [--until-ms MS] [--shot-ms MS:FILE]...\n"
+                 "usage: tyvok-headless [--data DIR] [--keys FILE] [--until-ms MS] [--bound-ms MS] [--shot-ms MS:FILE]...\n"
                  "                      [--shot-frame N:FILE | A-B:FILE]... [--no-sound] [--work-ms N]\n"
                  "                      [--clock-start MS] [--stage N] [--rules 1|2]\n");
 }
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     if (options->stage) byStage = static_cast<BYTE>(*options->stage);
     SetLoopRules(options->rules);
 
-    Config config = options->config;
+    Config config = std::move(options->config);
     // The frame that ends a stage belongs to it, though the task is the title's by its flip.
     config.playFrame = [] {
         return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         shots.TakeFramed(playFrame());
         if (pVelList != nullptr) g_peakObjects = std::max(g_peakObjects, pVelList->iCountObjects());
     };
-    Configure(config);
+    Configure(std::move(config));
 
     const int exitCode = WinMain();
     if (pVelList != nullptr) TakeSnapshot();  // ended without the window's teardown

@@ -1,8 +1,6 @@
 #include "tools/harness/harness_options.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/common/key_script.h"
 #include "util/parse.h"
@@ -38,6 +36,7 @@ bool bParseShot(const std::string& value, bool bFrame, Shot& shot) {
 std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>& args, std::string& error) {
     HarnessOptions o;
     std::optional<LoopRules> chosenRules;
+    bool bBoundGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -66,6 +65,9 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
             std::uint64_t ms = 0;
             if (!number(ms)) return std::nullopt;
             o.config.untilMs = ms;
+        } else if (a == "--bound-ms") {
+            if (!number(o.config.boundMs)) return std::nullopt;
+            bBoundGiven = true;
         } else if (a == "--shot-ms" || a == "--shot-frame") {
             Shot shot;
             if (!value(v)) return std::nullopt;
@@ -102,23 +104,20 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    // A run asked to last longer than the bound gets that long (a soak).
+    if (!bBoundGiven && o.config.untilMs && *o.config.untilMs > o.config.boundMs) o.config.boundMs = *o.config.untilMs;
     if (!o.keysFile.empty()) {
-        std::ifstream in(o.keysFile);
-        if (!in) {
-            error = "cannot read " + o.keysFile;
-            return std::nullopt;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text;
+        if (!bReadKeyScriptFile(o.keysFile, text, error)) return std::nullopt;
         std::string why;
-        auto events = common::ParseKeyScript(text.str(), why);
+        auto events = common::ParseKeyScript(text, why);
         if (!events) {
             error = o.keysFile + ": " + why;
             return std::nullopt;
         }
-        o.config.events = *events;
+        o.config.events = std::move(*events);
         if (!chosenRules) {
-            const auto rules = ScriptLoopRules(text.str(), why);
+            const auto rules = ScriptLoopRules(text, why);
             if (!rules) {
                 error = o.keysFile + ": " + why;
                 return std::nullopt;
