@@ -9,13 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/common/frame_convert.h"
+#include "platform/common/frame_pacer.h"
 #include "platform/common/renderer_choice.h"
 #include "platform/common/scaling.h"
 #include "platform/common/screenshot.h"
+#include "platform/present.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace plat::sdl {
@@ -30,11 +33,21 @@ struct Picture {
     int iHeight = 480;
     bool bTargets = false;  // the renderer can draw into a texture
     bool bReset = false;    // the textures went with the device
-    // The frame shown last, as indices: the texture is made again from it
-    // after a reset, and a screenshot is taken from it.
+    // The frame shown last, as indices and its colours: the texture is made
+    // again from it after a reset, and a screenshot is taken from it.
     std::vector<BYTE> shown;
+    std::uint32_t shownColours[256] = {};
     bool bShownAny = false;
     common::FrameConverter converter;
+    // The frames flipped and not shown yet, each with the colours of its
+    // palette at its flip (a fade changes them frame by frame).
+    struct Waiting {
+        std::vector<BYTE> indices;
+        std::uint32_t colours[256] = {};
+        bool bPaced = false;
+    };
+    common::FramePacer pacer;
+    Waiting waiting[common::FramePacer::kSlots];
 };
 
 Picture g_picture;
@@ -60,6 +73,15 @@ void FillFrameTexture(Fill fill) {
     SDL_UpdateTexture(g_picture.pFrame, nullptr, pixels.data(), g_picture.iWidth * 4);
 }
 
+// The frame shown last into the frame texture.
+void FillShownFrame() {
+    FillFrameTexture([](std::uint32_t* pDst, int dstPitch) {
+        for (int y = 0; y < g_picture.iHeight; ++y)
+            common::ConvertRow(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
+                               g_picture.iWidth, g_picture.shownColours, pDst + static_cast<std::size_t>(y) * dstPitch);
+    });
+}
+
 bool bMakeFrameTexture() {
     DestroyTexture(g_picture.pFrame);
     DestroyTexture(g_picture.pScaled);
@@ -71,10 +93,7 @@ bool bMakeFrameTexture() {
     if (g_picture.pFrame == nullptr) return false;
     SDL_SetTextureBlendMode(g_picture.pFrame, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(g_picture.pFrame, SDL_ScaleModeNearest);
-    FillFrameTexture([](std::uint32_t* pDst, int dstPitch) {
-        g_picture.converter.ConvertAgain(g_picture.shown.data(), g_picture.iWidth, g_picture.iWidth,
-                                         g_picture.iHeight, pDst, dstPitch);
-    });
+    FillShownFrame();
     return true;
 }
 
@@ -175,20 +194,62 @@ bool bOpenPicture(int iWidth, int iHeight) {
     g_picture.bTargets = SDL_RenderTargetSupported(g_picture.pRenderer) == SDL_TRUE;
     g_picture.shown.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0);
     g_picture.bShownAny = false;
+    g_picture.pacer = common::FramePacer{};
     return bMakeFrameTexture();
 }
 
-void ShowFrame(const DirectDrawSurface& front) {
-    if (g_picture.pRenderer == nullptr || g_picture.pFrame == nullptr) return;
-    const int w = std::min<int>(g_picture.iWidth, static_cast<int>(front.dwWidth()));
-    const int h = std::min<int>(g_picture.iHeight, static_cast<int>(front.dwHeight()));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
-                    front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), static_cast<std::size_t>(w));
+namespace {
+
+// The waiting frame in this slot reaches the screen.
+void ShowWaiting(std::size_t slot) {
+    Picture::Waiting& w = g_picture.waiting[slot];
+    g_picture.shown.swap(w.indices);
+    std::memcpy(g_picture.shownColours, w.colours, sizeof g_picture.shownColours);
     g_picture.bShownAny = true;
-    FillFrameTexture([&](std::uint32_t* pDst, int dstPitch) { g_picture.converter.Convert(front, w, h, pDst, dstPitch); });
+    FillShownFrame();
     Draw();
+    NotePresent(PresentEvent::Shown, w.bPaced);
 }
+
+void CountOvertaken(unsigned long before) {
+    for (unsigned long n = g_picture.pacer.NeverShown(); before < n; ++before) NotePresent(PresentEvent::NeverShown, true);
+}
+
+}  // namespace
+
+void ShowFrame(const DirectDrawSurface& front) {
+    const std::optional<DWORD> due = TakeNextFlipDue();
+    if (g_picture.pRenderer == nullptr || g_picture.pFrame == nullptr) return;
+    const unsigned long overtaken = g_picture.pacer.NeverShown();
+    const DWORD now = static_cast<DWORD>(SDL_GetTicks64());
+    Picture::Waiting& w = g_picture.waiting[g_picture.pacer.Flip(now, due)];
+    CountOvertaken(overtaken);
+    const int w0 = std::min<int>(g_picture.iWidth, static_cast<int>(front.dwWidth()));
+    const int h = std::min<int>(g_picture.iHeight, static_cast<int>(front.dwHeight()));
+    w.indices.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(w.indices.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
+                    front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), static_cast<std::size_t>(w0));
+    std::memcpy(w.colours, g_picture.converter.pColours(front.pPalette()), sizeof w.colours);
+    w.bPaced = due.has_value();
+    ShowDueFrames();
+}
+
+void ShowDueFrames() {
+    const unsigned long overtaken = g_picture.pacer.NeverShown();
+    const std::optional<std::size_t> slot = g_picture.pacer.Take(static_cast<DWORD>(SDL_GetTicks64()));
+    CountOvertaken(overtaken);
+    if (slot) ShowWaiting(*slot);
+}
+
+void ShowWaitingFrames() {
+    const unsigned long overtaken = g_picture.pacer.NeverShown();
+    const std::optional<std::size_t> slot = g_picture.pacer.TakeNewest();
+    CountOvertaken(overtaken);
+    if (slot) ShowWaiting(*slot);
+}
+
+std::optional<DWORD> NextFrameDue() { return g_picture.pacer.NextDueMs(); }
 
 void Redraw() { Draw(); }
 
@@ -198,8 +259,9 @@ bool bSaveScreenshot(std::string& pathOrError) {
         return false;
     }
     std::vector<std::uint32_t> pixels(g_picture.shown.size());
-    g_picture.converter.ConvertAgain(g_picture.shown.data(), g_picture.iWidth, g_picture.iWidth, g_picture.iHeight,
-                                     pixels.data(), g_picture.iWidth);
+    for (int y = 0; y < g_picture.iHeight; ++y)
+        common::ConvertRow(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth, g_picture.iWidth,
+                           g_picture.shownColours, pixels.data() + static_cast<std::size_t>(y) * g_picture.iWidth);
     return common::bSaveScreenshot(pixels.data(), g_picture.iWidth, g_picture.iHeight, pathOrError);
 }
 
