@@ -156,13 +156,25 @@ std::string GlRendererName(SDL_Renderer* pRenderer) {
     return pName != nullptr ? reinterpret_cast<const char*>(pName) : "";
 }
 
-// Port: an accelerated renderer first; where its OpenGL is drawn on the CPU
-// and the player named no renderer, SDL's software one instead, with the
-// window's surface kept out of OpenGL too.
+// Port: an accelerated renderer first where a GPU exists; where none does,
+// or its OpenGL is drawn on the CPU, and the player named no renderer, SDL's
+// software one, with the window's surface kept out of OpenGL too (as for a
+// software renderer the player names).
 SDL_Renderer* pMakeRenderer() {
-    SDL_Renderer* pRenderer = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_ACCELERATED);
     const char* pAsked = std::getenv("SDL_RENDER_DRIVER");
-    if (pRenderer != nullptr && (pAsked == nullptr || *pAsked == '\0')) {
+    const common::RendererPlan plan =
+        common::ChooseRenderer(pAsked != nullptr ? pAsked : "", common::bGpuDevicePresent());
+    if (plan == common::RendererPlan::kSoftware || plan == common::RendererPlan::kAskedSoftware)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (plan == common::RendererPlan::kSoftware) {
+        SDL_Renderer* pSoftware = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_SOFTWARE);
+        if (pSoftware != nullptr) {
+            std::fprintf(stderr, "tyvok: no GPU here (no device in /dev/dri); using SDL's software renderer\n");
+            return pSoftware;
+        }
+    }
+    SDL_Renderer* pRenderer = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_ACCELERATED);
+    if (pRenderer != nullptr && plan == common::RendererPlan::kTryOpenGl) {
         const std::string gl = GlRendererName(pRenderer);
         if (common::bGlDrawsInSoftware(gl)) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
