@@ -31,9 +31,12 @@ t1=$(ms)
 [ -n "$wid" ] || { echo "no window"; cat "$dir/err"; kill "$pid"; exit 1; }
 echo "window mapped after $((t1 - t0)) ms"
 sleep 1
-xdotool windowfocus "$wid" 2>/dev/null; sleep 0.3
-xdotool key --window "$wid" Return; sleep 1
-xdotool key --window "$wid" F12
+for _ in $(seq 1 25); do
+    xdotool windowfocus "$wid" 2>/dev/null; sleep 0.1
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
+done
+xdotool key Return; sleep 1
+xdotool keydown F12; sleep 0.2; xdotool keyup F12
 c0=$(ticks "$pid"); m0=$(ticks "$pid" "$pid"); w0=$(ms)
 sleep $((seconds / 2))
 echo "in play: $(grep VmRSS "/proc/$pid/status" | tr -s ' \t' ' '), threads $(ls "/proc/$pid/task" | wc -l)"
@@ -42,7 +45,7 @@ c1=$(ticks "$pid"); m1=$(ticks "$pid" "$pid"); w1=$(ms)
 hz=$(getconf CLK_TCK)
 awk -v c="$((c1 - c0))" -v m="$((m1 - m0))" -v w="$((w1 - w0))" -v hz="$hz" \
     'BEGIN { printf "play CPU: process %.1f %% of a core, main thread %.1f %%\n", 100 * c / hz / (w / 1000), 100 * m / hz / (w / 1000) }'
-xdotool key --window "$wid" Escape; sleep 1; xdotool key --window "$wid" Escape
+xdotool key Escape; sleep 1; xdotool key Escape
 for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill "$pid" 2>/dev/null
 wait "$pid"

@@ -47,5 +47,7 @@ private:
 
 // One row through a table: dst[i] = colours[src[i]].
 void ConvertRow(const BYTE* pSrc, int n, const std::uint32_t* pColours, std::uint32_t* pDst);
+// The same, each colour written iFactor times side by side (n x iFactor colours).
+void ConvertRowScaled(const BYTE* pSrc, int n, const std::uint32_t* pColours, int iFactor, std::uint32_t* pDst);
 
 }  // namespace plat::common

@@ -29,6 +29,13 @@ struct Picture {
     SDL_Texture* pFrame = nullptr;   // the frame at its own size
     SDL_Texture* pScaled = nullptr;  // the frame times iScaledFactor
     int iScaledFactor = 0;
+    bool bSoftware = false;
+    bool bFrameStale = false;  // the frame texture lacks the frame shown last
+    // The window's surface as the last frame drawn straight into it left it
+    // (see bDrawStraight); the texture path clears it for the next.
+    bool bStraight = false;
+    SDL_Surface* pStraightSurface = nullptr;
+    common::ScaleLayout straightLayout;
     int iWidth = 640;
     int iHeight = 480;
     bool bTargets = false;  // the renderer can draw into a texture
@@ -82,9 +89,41 @@ void FillShownFrame() {
     });
 }
 
+// Port: with SDL's software renderer at a whole multiple the frame is
+// converted straight into the window's own surface, enlarged as it is
+// converted, and the window is updated from it: no texture to copy, no
+// stretch, and the black border cleared only when the layout changes.
+// False when the surface is not plain 32-bit memory of the output's size.
+bool bDrawStraight(const common::ScaleLayout& layout, int outW, int outH) {
+    SDL_Surface* pSurface = SDL_GetWindowSurface(pWindow());
+    if (pSurface == nullptr || pSurface->w != outW || pSurface->h != outH || pSurface->format->BytesPerPixel != 4 ||
+        pSurface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(pSurface))
+        return false;
+    if (!g_picture.bStraight || pSurface != g_picture.pStraightSurface || layout.iX != g_picture.straightLayout.iX ||
+        layout.iY != g_picture.straightLayout.iY || layout.iFactor != g_picture.straightLayout.iFactor) {
+        SDL_FillRect(pSurface, nullptr, SDL_MapRGB(pSurface->format, 0, 0, 0));
+        g_picture.bStraight = true;
+        g_picture.pStraightSurface = pSurface;
+        g_picture.straightLayout = layout;
+    }
+    const int f = layout.iFactor;
+    const std::size_t rowBytes = static_cast<std::size_t>(g_picture.iWidth) * f * 4;
+    auto* pBase = static_cast<BYTE*>(pSurface->pixels) + static_cast<std::size_t>(layout.iY) * pSurface->pitch +
+                  static_cast<std::size_t>(layout.iX) * 4;
+    for (int y = 0; y < g_picture.iHeight; ++y) {
+        BYTE* pRow = pBase + static_cast<std::size_t>(y) * f * pSurface->pitch;
+        common::ConvertRowScaled(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
+                                 g_picture.iWidth, g_picture.shownColours, f, reinterpret_cast<std::uint32_t*>(pRow));
+        for (int k = 1; k < f; ++k) std::memcpy(pRow + static_cast<std::size_t>(k) * pSurface->pitch, pRow, rowBytes);
+    }
+    SDL_RenderPresent(g_picture.pRenderer);
+    return true;
+}
+
 bool bMakeFrameTexture() {
     DestroyTexture(g_picture.pFrame);
     DestroyTexture(g_picture.pScaled);
+    g_picture.bStraight = false;
     g_picture.iScaledFactor = 0;
     // Colours without alpha, drawn without blending: the frame is opaque, and
     // a software renderer then copies it as it is.
@@ -94,6 +133,7 @@ bool bMakeFrameTexture() {
     SDL_SetTextureBlendMode(g_picture.pFrame, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(g_picture.pFrame, SDL_ScaleModeNearest);
     FillShownFrame();
+    g_picture.bFrameStale = false;
     return true;
 }
 
@@ -124,6 +164,12 @@ void Draw() {
     const SDL_Rect dst{layout.iX, layout.iY, layout.iWidth, layout.iHeight};
     const bool bWhole = layout.iWidth == g_picture.iWidth * layout.iFactor && layout.iHeight == g_picture.iHeight * layout.iFactor;
 
+    if (bWhole && g_picture.bSoftware && bDrawStraight(layout, outW, outH)) return;
+    g_picture.bStraight = false;
+    if (g_picture.bFrameStale) {
+        FillShownFrame();
+        g_picture.bFrameStale = false;
+    }
     SDL_Texture* pScaled = nullptr;
     if (!bWhole && g_picture.bTargets && (pScaled = pScaledTexture(layout.iFactor)) != nullptr) {
         SDL_SetRenderTarget(g_picture.pRenderer, pScaled);
@@ -204,6 +250,9 @@ bool bOpenPicture(int iWidth, int iHeight) {
     MakeRenderer();
     if (g_picture.pRenderer == nullptr) return false;
     g_picture.bTargets = SDL_RenderTargetSupported(g_picture.pRenderer) == SDL_TRUE;
+    SDL_RendererInfo info{};
+    g_picture.bSoftware = SDL_GetRendererInfo(g_picture.pRenderer, &info) == 0 && info.name != nullptr &&
+                          std::strcmp(info.name, "software") == 0;
     g_picture.shown.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0);
     g_picture.bShownAny = false;
     g_picture.pacer = common::FramePacer{};
@@ -218,7 +267,7 @@ void ShowWaiting(std::size_t slot) {
     g_picture.shown.swap(w.indices);
     std::memcpy(g_picture.shownColours, w.colours, sizeof g_picture.shownColours);
     g_picture.bShownAny = true;
-    FillShownFrame();
+    g_picture.bFrameStale = true;
     Draw();
     NotePresent(PresentEvent::Shown, w.bPaced);
 }
@@ -280,6 +329,7 @@ bool bSaveScreenshot(std::string& pathOrError) {
 void DeviceReset() { g_picture.bReset = true; }
 
 void ClosePicture() {
+    g_picture.bStraight = false;
     DestroyTexture(g_picture.pScaled);
     DestroyTexture(g_picture.pFrame);
     if (g_picture.pRenderer != nullptr) SDL_DestroyRenderer(g_picture.pRenderer);

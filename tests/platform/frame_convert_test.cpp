@@ -122,4 +122,18 @@ TEST_F(FrameConvertTest, AFrameShownBeforeIsConvertedAgainThroughTheTableAsLastM
     EXPECT_EQ(out[1], 0xFF000000u | (9u << 16) | (246u << 8) | 63u);
 }
 
+class ConvertRowScaledTest : public testing::TestWithParam<int> {};
+
+TEST_P(ConvertRowScaledTest, EachColourIsWrittenFactorTimesAndNothingPastTheRow) {
+    const int f = GetParam();
+    const std::uint32_t colours[4] = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u};
+    const BYTE row[5] = {3, 0, 2, 2, 1};
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(5 * f + 1), 0xDEADBEEFu);
+    common::ConvertRowScaled(row, 5, colours, f, out.data());
+    for (int i = 0; i < 5 * f; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i)], colours[row[i / f]]) << i;
+    EXPECT_EQ(out.back(), 0xDEADBEEFu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, ConvertRowScaledTest, testing::Values(1, 2, 3, 4, 8));
+
 }  // namespace
