@@ -74,6 +74,35 @@ void ConvertRowScaled(const BYTE* pSrc, int n, const std::uint32_t* pColours, in
     }
 }
 
+void ConvertRowSquares(const BYTE* pSrc, int n, const std::uint32_t* pColours, int iFactor, BYTE* pDst,
+                       std::size_t dstPitch) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (iFactor == 2) {
+        // Both rows stored from the register: the second is no copy of the first.
+        auto* pTop = reinterpret_cast<std::uint32_t*>(pDst);
+        auto* pBottom = reinterpret_cast<std::uint32_t*>(pDst + dstPitch);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i v = _mm_set_epi32(static_cast<int>(pColours[pSrc[i + 3]]), static_cast<int>(pColours[pSrc[i + 2]]),
+                                            static_cast<int>(pColours[pSrc[i + 1]]), static_cast<int>(pColours[pSrc[i]]));
+            const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTop + 2 * i), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTop + 2 * i + 4), hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pBottom + 2 * i), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pBottom + 2 * i + 4), hi);
+        }
+        for (; i < n; ++i) {
+            const std::uint32_t c = pColours[pSrc[i]];
+            pTop[2 * i] = pTop[2 * i + 1] = pBottom[2 * i] = pBottom[2 * i + 1] = c;
+        }
+        return;
+    }
+#endif
+    ConvertRowScaled(pSrc, n, pColours, iFactor, reinterpret_cast<std::uint32_t*>(pDst));
+    const std::size_t rowBytes = static_cast<std::size_t>(n) * static_cast<std::size_t>(iFactor) * 4;
+    for (int k = 1; k < iFactor; ++k) std::memcpy(pDst + static_cast<std::size_t>(k) * dstPitch, pDst, rowBytes);
+}
+
 void FrameConverter::Convert(const BYTE* pPixels, LONG lPitch, const DirectDrawPalette* pPalette, int iWidth,
                              int iHeight, std::uint32_t* pDst, int iDstPitch) {
     const std::uint32_t* colours = pColours(pPalette);

@@ -107,15 +107,13 @@ bool bDrawStraight(const common::ScaleLayout& layout, int outW, int outH) {
         g_picture.straightLayout = layout;
     }
     const int f = layout.iFactor;
-    const std::size_t rowBytes = static_cast<std::size_t>(g_picture.iWidth) * f * 4;
-    auto* pBase = static_cast<BYTE*>(pSurface->pixels) + static_cast<std::size_t>(layout.iY) * pSurface->pitch +
+    const auto pitch = static_cast<std::size_t>(pSurface->pitch);
+    auto* pBase = static_cast<BYTE*>(pSurface->pixels) + static_cast<std::size_t>(layout.iY) * pitch +
                   static_cast<std::size_t>(layout.iX) * 4;
-    for (int y = 0; y < g_picture.iHeight; ++y) {
-        BYTE* pRow = pBase + static_cast<std::size_t>(y) * f * pSurface->pitch;
-        common::ConvertRowScaled(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
-                                 g_picture.iWidth, g_picture.shownColours, f, reinterpret_cast<std::uint32_t*>(pRow));
-        for (int k = 1; k < f; ++k) std::memcpy(pRow + static_cast<std::size_t>(k) * pSurface->pitch, pRow, rowBytes);
-    }
+    for (int y = 0; y < g_picture.iHeight; ++y)
+        common::ConvertRowSquares(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
+                                  g_picture.iWidth, g_picture.shownColours, f,
+                                  pBase + static_cast<std::size_t>(y) * static_cast<std::size_t>(f) * pitch, pitch);
     SDL_RenderPresent(g_picture.pRenderer);
     return true;
 }
