@@ -11,6 +11,7 @@
 #include "draw/vel_draw.h"
 #include "han/vel_han.h"
 #include "objects/vel_list.h"
+#include "platform/present.h"
 #include "platform/window.h"
 
 namespace {
@@ -78,6 +79,9 @@ void PlayFrame(int iStage) {
     if (bDraw) {
         bDrawingPlayFrame = TRUE;
         DrawPlayFrame(iStage, sTick);
+        // Port: the frame is shown when its period ends, not when the clock's
+        // wait lets it go (that comes in pairs): the frames reach the screen evenly.
+        plat::ShowNextFlipAt(dwBaseTime + wFrameTime);
         pVelDraw->Flip();
         NoteFrameShown(dwStageFrame);  // Port: the figures of --stats
         bDrawingPlayFrame = FALSE;

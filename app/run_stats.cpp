@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/lives_at_end.h"
 #include "app/settings_file.h"
+#include "platform/present.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ struct Recorder {
     Clock::time_point lastShown;
     bool bChain = false;  // the last frame shown can begin an interval
     unsigned long lastFrame = 0;
+    Clock::time_point lastPresent;
+    bool bPresentChain = false;  // the last present was a play frame's
+    bool bAsleep = false;        // since the loop slept, no play frame was drawn
     RunFigures figures;
 };
 
@@ -68,6 +72,14 @@ std::string RunFiguresJson(const RunFigures& f) {
     out += ", \"p50\": " + Number(f.intervals.PercentileMs(0.50));
     out += ", \"p99\": " + Number(f.intervals.PercentileMs(0.99));
     out += ", \"max\": " + Number(f.intervals.MaxMs()) + "}";
+    out += ", \"frames_presented\": " + std::to_string(f.framesPresented);
+    out += ", \"frames_never_shown\": " + std::to_string(f.framesNeverShown);
+    out += ", \"repeats\": " + std::to_string(f.repeats);
+    out += ", \"present_interval_ms\": {\"count\": " + std::to_string(f.presentIntervals.Count());
+    out += ", \"mean\": " + Number(f.presentIntervals.MeanMs());
+    out += ", \"p50\": " + Number(f.presentIntervals.PercentileMs(0.50));
+    out += ", \"p99\": " + Number(f.presentIntervals.PercentileMs(0.99));
+    out += ", \"max\": " + Number(f.presentIntervals.MaxMs()) + "}";
     out += ", \"cpu_s\": " + Number(f.cpuS);
     out += ", \"wall_s\": " + Number(f.wallS);
     out += ", \"peak_rss_mb\": " + Number(f.peakRssMb);
@@ -78,10 +90,30 @@ std::string RunFiguresJson(const RunFigures& f) {
     return out + "}";
 }
 
+namespace {
+
+void NotePresent(plat::PresentEvent event, bool bPaced) {
+    RunFigures& f = g_stats.figures;
+    if (event == plat::PresentEvent::NeverShown) {
+        ++f.framesNeverShown;
+        return;
+    }
+    ++(event == plat::PresentEvent::Shown ? f.framesPresented : f.repeats);
+    const Clock::time_point now = Clock::now();
+    if (bPaced && g_stats.bPresentChain)
+        f.presentIntervals.Add(std::chrono::duration<double, std::milli>(now - g_stats.lastPresent).count());
+    // The frame the screen catches up with as the loop goes to sleep begins no interval.
+    g_stats.bPresentChain = bPaced && !g_stats.bAsleep;
+    g_stats.lastPresent = now;
+}
+
+}  // namespace
+
 void EnableRunStats() {
     g_stats = Recorder{};
     g_stats.bOn = true;
     g_stats.start = Clock::now();
+    plat::SetPresentObserver(NotePresent);
 }
 
 bool bRunStatsEnabled() { return g_stats.bOn; }
@@ -92,11 +124,16 @@ void NoteFrameShown(unsigned long stageFrame) {
     if (g_stats.bChain && stageFrame == g_stats.lastFrame + 1)
         g_stats.figures.intervals.Add(std::chrono::duration<double, std::milli>(now - g_stats.lastShown).count());
     g_stats.bChain = true;
+    g_stats.bAsleep = false;
     g_stats.lastFrame = stageFrame;
     g_stats.lastShown = now;
 }
 
-void NoteLoopAsleep() { g_stats.bChain = false; }
+void NoteLoopAsleep() {
+    g_stats.bChain = false;
+    g_stats.bPresentChain = false;
+    g_stats.bAsleep = true;
+}
 
 void NoteGameEnds(int lives) {
     if (!g_stats.bOn) return;

@@ -39,6 +39,13 @@ struct RunFigures {
     unsigned long stageFrame = 0;
     std::optional<int> lives;  // unknown when the game ended before its teardown
     std::optional<int> livesAtEnd;  // at the last play frame; unknown before any
+    // What reached the screen: frames shown, frames overtaken before they
+    // were shown, refreshes that showed a frame again, and the intervals
+    // between play frames' presents (as frame_interval_ms starts afresh).
+    unsigned long framesPresented = 0;
+    unsigned long framesNeverShown = 0;
+    unsigned long repeats = 0;
+    FrameIntervals presentIntervals;
 };
 
 std::string RunFiguresJson(const RunFigures& figures);

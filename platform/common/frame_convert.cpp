@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat::common {
 namespace {
 
@@ -43,6 +47,60 @@ void ConvertRow(const BYTE* pSrc, int n, const std::uint32_t* pColours, std::uin
         pDst[i + 3] = d;
     }
     for (; i < n; ++i) pDst[i] = pColours[pSrc[i]];
+}
+
+void ConvertRowScaled(const BYTE* pSrc, int n, const std::uint32_t* pColours, int iFactor, std::uint32_t* pDst) {
+    if (iFactor == 2) {  // the common window: a pair of words a pixel
+        int i = 0;
+#if defined(__SSE2__)
+        // Four colours at a time, each doubled in the register: two stores of 16 bytes.
+        for (; i + 4 <= n; i += 4) {
+            const __m128i v = _mm_set_epi32(static_cast<int>(pColours[pSrc[i + 3]]), static_cast<int>(pColours[pSrc[i + 2]]),
+                                            static_cast<int>(pColours[pSrc[i + 1]]), static_cast<int>(pColours[pSrc[i]]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * i), _mm_unpacklo_epi32(v, v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * i + 4), _mm_unpackhi_epi32(v, v));
+        }
+#endif
+        for (; i < n; ++i) {
+            const std::uint32_t c = pColours[pSrc[i]];
+            pDst[2 * i] = c;
+            pDst[2 * i + 1] = c;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t c = pColours[pSrc[i]];
+        for (int k = 0; k < iFactor; ++k) *pDst++ = c;
+    }
+}
+
+void ConvertRowSquares(const BYTE* pSrc, int n, const std::uint32_t* pColours, int iFactor, BYTE* pDst,
+                       std::size_t dstPitch) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (iFactor == 2) {
+        // Both rows stored from the register: the second is no copy of the first.
+        auto* pTop = reinterpret_cast<std::uint32_t*>(pDst);
+        auto* pBottom = reinterpret_cast<std::uint32_t*>(pDst + dstPitch);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i v = _mm_set_epi32(static_cast<int>(pColours[pSrc[i + 3]]), static_cast<int>(pColours[pSrc[i + 2]]),
+                                            static_cast<int>(pColours[pSrc[i + 1]]), static_cast<int>(pColours[pSrc[i]]));
+            const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTop + 2 * i), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTop + 2 * i + 4), hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pBottom + 2 * i), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pBottom + 2 * i + 4), hi);
+        }
+        for (; i < n; ++i) {
+            const std::uint32_t c = pColours[pSrc[i]];
+            pTop[2 * i] = pTop[2 * i + 1] = pBottom[2 * i] = pBottom[2 * i + 1] = c;
+        }
+        return;
+    }
+#endif
+    ConvertRowScaled(pSrc, n, pColours, iFactor, reinterpret_cast<std::uint32_t*>(pDst));
+    const std::size_t rowBytes = static_cast<std::size_t>(n) * static_cast<std::size_t>(iFactor) * 4;
+    for (int k = 1; k < iFactor; ++k) std::memcpy(pDst + static_cast<std::size_t>(k) * dstPitch, pDst, rowBytes);
 }
 
 void FrameConverter::Convert(const BYTE* pPixels, LONG lPitch, const DirectDrawPalette* pPalette, int iWidth,

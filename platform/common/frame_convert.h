@@ -4,6 +4,7 @@
 // is made again only when the palette has changed since the last frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/display.h"
@@ -47,5 +48,11 @@ private:
 
 // One row through a table: dst[i] = colours[src[i]].
 void ConvertRow(const BYTE* pSrc, int n, const std::uint32_t* pColours, std::uint32_t* pDst);
+// The same, each colour written iFactor times side by side (n x iFactor colours).
+void ConvertRowScaled(const BYTE* pSrc, int n, const std::uint32_t* pColours, int iFactor, std::uint32_t* pDst);
+// The enlarged row iFactor times, lDstPitch bytes apart from pDst down: a
+// square of iFactor x iFactor colours for each index.
+void ConvertRowSquares(const BYTE* pSrc, int n, const std::uint32_t* pColours, int iFactor, BYTE* pDst,
+                       std::size_t dstPitch);
 
 }  // namespace plat::common

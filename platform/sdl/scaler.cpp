@@ -9,13 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/common/frame_convert.h"
+#include "platform/common/frame_pacer.h"
 #include "platform/common/renderer_choice.h"
 #include "platform/common/scaling.h"
 #include "platform/common/screenshot.h"
+#include "platform/present.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace plat::sdl {
@@ -26,15 +29,32 @@ struct Picture {
     SDL_Texture* pFrame = nullptr;   // the frame at its own size
     SDL_Texture* pScaled = nullptr;  // the frame times iScaledFactor
     int iScaledFactor = 0;
+    bool bSoftware = false;
+    bool bFrameStale = false;  // the frame texture lacks the frame shown last
+    // The window's surface as the last frame drawn straight into it left it
+    // (see bDrawStraight); the texture path clears it for the next.
+    bool bStraight = false;
+    SDL_Surface* pStraightSurface = nullptr;
+    common::ScaleLayout straightLayout;
     int iWidth = 640;
     int iHeight = 480;
     bool bTargets = false;  // the renderer can draw into a texture
     bool bReset = false;    // the textures went with the device
-    // The frame shown last, as indices: the texture is made again from it
-    // after a reset, and a screenshot is taken from it.
+    // The frame shown last, as indices and its colours: the texture is made
+    // again from it after a reset, and a screenshot is taken from it.
     std::vector<BYTE> shown;
+    std::uint32_t shownColours[256] = {};
     bool bShownAny = false;
     common::FrameConverter converter;
+    // The frames flipped and not shown yet, each with the colours of its
+    // palette at its flip (a fade changes them frame by frame).
+    struct Waiting {
+        std::vector<BYTE> indices;
+        std::uint32_t colours[256] = {};
+        bool bPaced = false;
+    };
+    common::FramePacer pacer;
+    Waiting waiting[common::FramePacer::kSlots];
 };
 
 Picture g_picture;
@@ -60,9 +80,48 @@ void FillFrameTexture(Fill fill) {
     SDL_UpdateTexture(g_picture.pFrame, nullptr, pixels.data(), g_picture.iWidth * 4);
 }
 
+// The frame shown last into the frame texture.
+void FillShownFrame() {
+    FillFrameTexture([](std::uint32_t* pDst, int dstPitch) {
+        for (int y = 0; y < g_picture.iHeight; ++y)
+            common::ConvertRow(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
+                               g_picture.iWidth, g_picture.shownColours, pDst + static_cast<std::size_t>(y) * dstPitch);
+    });
+}
+
+// Port: with SDL's software renderer at a whole multiple the frame is
+// converted straight into the window's own surface, enlarged as it is
+// converted, and the window is updated from it: no texture to copy, no
+// stretch, and the black border cleared only when the layout changes.
+// False when the surface is not plain 32-bit memory of the output's size.
+bool bDrawStraight(const common::ScaleLayout& layout, int outW, int outH) {
+    SDL_Surface* pSurface = SDL_GetWindowSurface(pWindow());
+    if (pSurface == nullptr || pSurface->w != outW || pSurface->h != outH || pSurface->format->BytesPerPixel != 4 ||
+        pSurface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(pSurface))
+        return false;
+    if (!g_picture.bStraight || pSurface != g_picture.pStraightSurface || layout.iX != g_picture.straightLayout.iX ||
+        layout.iY != g_picture.straightLayout.iY || layout.iFactor != g_picture.straightLayout.iFactor) {
+        SDL_FillRect(pSurface, nullptr, SDL_MapRGB(pSurface->format, 0, 0, 0));
+        g_picture.bStraight = true;
+        g_picture.pStraightSurface = pSurface;
+        g_picture.straightLayout = layout;
+    }
+    const int f = layout.iFactor;
+    const auto pitch = static_cast<std::size_t>(pSurface->pitch);
+    auto* pBase = static_cast<BYTE*>(pSurface->pixels) + static_cast<std::size_t>(layout.iY) * pitch +
+                  static_cast<std::size_t>(layout.iX) * 4;
+    for (int y = 0; y < g_picture.iHeight; ++y)
+        common::ConvertRowSquares(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
+                                  g_picture.iWidth, g_picture.shownColours, f,
+                                  pBase + static_cast<std::size_t>(y) * static_cast<std::size_t>(f) * pitch, pitch);
+    SDL_RenderPresent(g_picture.pRenderer);
+    return true;
+}
+
 bool bMakeFrameTexture() {
     DestroyTexture(g_picture.pFrame);
     DestroyTexture(g_picture.pScaled);
+    g_picture.bStraight = false;
     g_picture.iScaledFactor = 0;
     // Colours without alpha, drawn without blending: the frame is opaque, and
     // a software renderer then copies it as it is.
@@ -71,10 +130,8 @@ bool bMakeFrameTexture() {
     if (g_picture.pFrame == nullptr) return false;
     SDL_SetTextureBlendMode(g_picture.pFrame, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(g_picture.pFrame, SDL_ScaleModeNearest);
-    FillFrameTexture([](std::uint32_t* pDst, int dstPitch) {
-        g_picture.converter.ConvertAgain(g_picture.shown.data(), g_picture.iWidth, g_picture.iWidth,
-                                         g_picture.iHeight, pDst, dstPitch);
-    });
+    FillShownFrame();
+    g_picture.bFrameStale = false;
     return true;
 }
 
@@ -105,6 +162,12 @@ void Draw() {
     const SDL_Rect dst{layout.iX, layout.iY, layout.iWidth, layout.iHeight};
     const bool bWhole = layout.iWidth == g_picture.iWidth * layout.iFactor && layout.iHeight == g_picture.iHeight * layout.iFactor;
 
+    if (bWhole && g_picture.bSoftware && bDrawStraight(layout, outW, outH)) return;
+    g_picture.bStraight = false;
+    if (g_picture.bFrameStale) {
+        FillShownFrame();
+        g_picture.bFrameStale = false;
+    }
     SDL_Texture* pScaled = nullptr;
     if (!bWhole && g_picture.bTargets && (pScaled = pScaledTexture(layout.iFactor)) != nullptr) {
         SDL_SetRenderTarget(g_picture.pRenderer, pScaled);
@@ -137,13 +200,25 @@ std::string GlRendererName(SDL_Renderer* pRenderer) {
     return pName != nullptr ? reinterpret_cast<const char*>(pName) : "";
 }
 
-// Port: an accelerated renderer first; where its OpenGL is drawn on the CPU
-// and the player named no renderer, SDL's software one instead, with the
-// window's surface kept out of OpenGL too.
+// Port: an accelerated renderer first where a GPU exists; where none does,
+// or its OpenGL is drawn on the CPU, and the player named no renderer, SDL's
+// software one, with the window's surface kept out of OpenGL too (as for a
+// software renderer the player names).
 SDL_Renderer* pMakeRenderer() {
-    SDL_Renderer* pRenderer = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_ACCELERATED);
     const char* pAsked = std::getenv("SDL_RENDER_DRIVER");
-    if (pRenderer != nullptr && (pAsked == nullptr || *pAsked == '\0')) {
+    const common::RendererPlan plan =
+        common::ChooseRenderer(pAsked != nullptr ? pAsked : "", common::bGpuDevicePresent());
+    if (plan == common::RendererPlan::kSoftware || plan == common::RendererPlan::kAskedSoftware)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (plan == common::RendererPlan::kSoftware) {
+        SDL_Renderer* pSoftware = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_SOFTWARE);
+        if (pSoftware != nullptr) {
+            std::fprintf(stderr, "tyvok: no GPU here (no device in /dev/dri); using SDL's software renderer\n");
+            return pSoftware;
+        }
+    }
+    SDL_Renderer* pRenderer = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_ACCELERATED);
+    if (pRenderer != nullptr && plan == common::RendererPlan::kTryOpenGl) {
         const std::string gl = GlRendererName(pRenderer);
         if (common::bGlDrawsInSoftware(gl)) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -173,22 +248,67 @@ bool bOpenPicture(int iWidth, int iHeight) {
     MakeRenderer();
     if (g_picture.pRenderer == nullptr) return false;
     g_picture.bTargets = SDL_RenderTargetSupported(g_picture.pRenderer) == SDL_TRUE;
+    SDL_RendererInfo info{};
+    g_picture.bSoftware = SDL_GetRendererInfo(g_picture.pRenderer, &info) == 0 && info.name != nullptr &&
+                          std::strcmp(info.name, "software") == 0;
     g_picture.shown.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0);
     g_picture.bShownAny = false;
+    g_picture.pacer = common::FramePacer{};
     return bMakeFrameTexture();
 }
 
-void ShowFrame(const DirectDrawSurface& front) {
-    if (g_picture.pRenderer == nullptr || g_picture.pFrame == nullptr) return;
-    const int w = std::min<int>(g_picture.iWidth, static_cast<int>(front.dwWidth()));
-    const int h = std::min<int>(g_picture.iHeight, static_cast<int>(front.dwHeight()));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
-                    front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), static_cast<std::size_t>(w));
+namespace {
+
+// The waiting frame in this slot reaches the screen.
+void ShowWaiting(std::size_t slot) {
+    Picture::Waiting& w = g_picture.waiting[slot];
+    g_picture.shown.swap(w.indices);
+    std::memcpy(g_picture.shownColours, w.colours, sizeof g_picture.shownColours);
     g_picture.bShownAny = true;
-    FillFrameTexture([&](std::uint32_t* pDst, int dstPitch) { g_picture.converter.Convert(front, w, h, pDst, dstPitch); });
+    g_picture.bFrameStale = true;
     Draw();
+    NotePresent(PresentEvent::Shown, w.bPaced);
 }
+
+void CountOvertaken(unsigned long before) {
+    for (unsigned long n = g_picture.pacer.NeverShown(); before < n; ++before) NotePresent(PresentEvent::NeverShown, true);
+}
+
+}  // namespace
+
+void ShowFrame(const DirectDrawSurface& front) {
+    const std::optional<DWORD> due = TakeNextFlipDue();
+    if (g_picture.pRenderer == nullptr || g_picture.pFrame == nullptr) return;
+    const unsigned long overtaken = g_picture.pacer.NeverShown();
+    const DWORD now = static_cast<DWORD>(SDL_GetTicks64());
+    Picture::Waiting& w = g_picture.waiting[g_picture.pacer.Flip(now, due)];
+    CountOvertaken(overtaken);
+    const int w0 = std::min<int>(g_picture.iWidth, static_cast<int>(front.dwWidth()));
+    const int h = std::min<int>(g_picture.iHeight, static_cast<int>(front.dwHeight()));
+    w.indices.assign(static_cast<std::size_t>(g_picture.iWidth) * g_picture.iHeight, 0);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(w.indices.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
+                    front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), static_cast<std::size_t>(w0));
+    std::memcpy(w.colours, g_picture.converter.pColours(front.pPalette()), sizeof w.colours);
+    w.bPaced = due.has_value();
+    ShowDueFrames();
+}
+
+void ShowDueFrames() {
+    const unsigned long overtaken = g_picture.pacer.NeverShown();
+    const std::optional<std::size_t> slot = g_picture.pacer.Take(static_cast<DWORD>(SDL_GetTicks64()));
+    CountOvertaken(overtaken);
+    if (slot) ShowWaiting(*slot);
+}
+
+void ShowWaitingFrames() {
+    const unsigned long overtaken = g_picture.pacer.NeverShown();
+    const std::optional<std::size_t> slot = g_picture.pacer.TakeNewest();
+    CountOvertaken(overtaken);
+    if (slot) ShowWaiting(*slot);
+}
+
+std::optional<DWORD> NextFrameDue() { return g_picture.pacer.NextDueMs(); }
 
 void Redraw() { Draw(); }
 
@@ -198,14 +318,16 @@ bool bSaveScreenshot(std::string& pathOrError) {
         return false;
     }
     std::vector<std::uint32_t> pixels(g_picture.shown.size());
-    g_picture.converter.ConvertAgain(g_picture.shown.data(), g_picture.iWidth, g_picture.iWidth, g_picture.iHeight,
-                                     pixels.data(), g_picture.iWidth);
+    for (int y = 0; y < g_picture.iHeight; ++y)
+        common::ConvertRow(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth, g_picture.iWidth,
+                           g_picture.shownColours, pixels.data() + static_cast<std::size_t>(y) * g_picture.iWidth);
     return common::bSaveScreenshot(pixels.data(), g_picture.iWidth, g_picture.iHeight, pathOrError);
 }
 
 void DeviceReset() { g_picture.bReset = true; }
 
 void ClosePicture() {
+    g_picture.bStraight = false;
     DestroyTexture(g_picture.pScaled);
     DestroyTexture(g_picture.pFrame);
     if (g_picture.pRenderer != nullptr) SDL_DestroyRenderer(g_picture.pRenderer);

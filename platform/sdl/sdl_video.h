@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/display.h"
@@ -19,7 +20,14 @@ const VideoOptions& Options();
 // it is on the screen would vanish and come back under another id.
 void MakeRenderer();
 bool bOpenPicture(int iWidth, int iHeight);
+// A flipped frame waits until it is due (plat::ShowNextFlipAt; at once
+// without), and is shown when a wait reaches that time: ShowDueFrames shows
+// the newest frame due by now, ShowWaitingFrames the newest whatever its time
+// (the program is about to block), NextFrameDue says when one is next due.
 void ShowFrame(const DirectDrawSurface& front);
+void ShowDueFrames();
+void ShowWaitingFrames();
+std::optional<DWORD> NextFrameDue();
 void Redraw();  // the last frame again, after the window was resized or uncovered
 void DeviceReset();
 void ClosePicture();

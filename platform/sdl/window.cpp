@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -344,6 +345,10 @@ void CloseWindow() {
 }
 
 void PumpEvents(bool bWait) {
+    // Port: a frame waiting for its time is shown when due, and before the
+    // program blocks (a pause) at once, so that the screen never lags.
+    if (bWait) sdl::ShowWaitingFrames();
+    else sdl::ShowDueFrames();
     SDL_Event e;
     if (bWait && SDL_WaitEvent(&e) != 0 && bTranslate(e)) return;
     while (SDL_PollEvent(&e) != 0)
@@ -351,6 +356,7 @@ void PumpEvents(bool bWait) {
 }
 
 void WaitEvents(DWORD dwMilliseconds) {
+    sdl::ShowWaitingFrames();
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<DWORD>(dwMilliseconds, 1000))) != 0 && bTranslate(e))
         return;
@@ -365,7 +371,9 @@ SHORT KeyState(int iVirtKey) {
 
 DWORD Ticks() { return static_cast<DWORD>(SDL_GetTicks64()); }
 
-void SleepUntil(DWORD dwTicks) {
+namespace {
+
+void SleepTill(DWORD dwTicks) {
     for (;;) {
         const int left = static_cast<int>(dwTicks - Ticks());
         if (left <= 0) return;
@@ -374,6 +382,19 @@ void SleepUntil(DWORD dwTicks) {
         if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
         else std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
+}
+
+}  // namespace
+
+// Port: the frame clock's wait is where the frames flipped ahead of their
+// time reach the screen, each at its due time.
+void SleepUntil(DWORD dwTicks) {
+    for (std::optional<DWORD> due = sdl::NextFrameDue(); due && static_cast<int>(*due - dwTicks) <= 0;
+         due = sdl::NextFrameDue()) {
+        SleepTill(*due);
+        sdl::ShowDueFrames();
+    }
+    SleepTill(dwTicks);
 }
 
 void ShowMessageBox(const char* pText, const char* pCaption) {

@@ -69,6 +69,11 @@ TEST(RunStatsTest, TheObjectHasEveryFieldInOrder) {
     f.framesLate = 2;
     f.intervals.Add(15.0);
     f.intervals.Add(15.0);
+    f.framesPresented = 3999;
+    f.framesNeverShown = 1;
+    f.repeats = 3;
+    f.presentIntervals.Add(15.0);
+    f.presentIntervals.Add(16.0);
     f.cpuS = 1.25;
     f.wallS = 61.5;
     f.peakRssMb = 48.0;
@@ -78,7 +83,9 @@ TEST(RunStatsTest, TheObjectHasEveryFieldInOrder) {
     f.livesAtEnd = 2;
     EXPECT_EQ(RunFiguresJson(f),
               "{\"frames_drawn\": 4000, \"frames_late\": 2, \"frame_interval_ms\": {\"count\": 2, \"mean\": 15.000, "
-              "\"p50\": 15.000, \"p99\": 15.000, \"max\": 15.000}, \"cpu_s\": 1.250, \"wall_s\": 61.500, "
+              "\"p50\": 15.000, \"p99\": 15.000, \"max\": 15.000}, \"frames_presented\": 3999, "
+              "\"frames_never_shown\": 1, \"repeats\": 3, \"present_interval_ms\": {\"count\": 2, \"mean\": 15.500, "
+              "\"p50\": 15.005, \"p99\": 16.000, \"max\": 16.000}, \"cpu_s\": 1.250, \"wall_s\": 61.500, "
               "\"peak_rss_mb\": 48.000, \"score\": 22390, \"stage_frame\": 4000, \"lives\": 0, "
               "\"lives_at_end\": 2}");
 }

@@ -122,4 +122,33 @@ TEST_F(FrameConvertTest, AFrameShownBeforeIsConvertedAgainThroughTheTableAsLastM
     EXPECT_EQ(out[1], 0xFF000000u | (9u << 16) | (246u << 8) | 63u);
 }
 
+class ConvertRowScaledTest : public testing::TestWithParam<int> {};
+
+TEST_P(ConvertRowScaledTest, EachColourIsWrittenFactorTimesAndNothingPastTheRow) {
+    const int f = GetParam();
+    const std::uint32_t colours[4] = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u};
+    const BYTE row[5] = {3, 0, 2, 2, 1};
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(5 * f + 1), 0xDEADBEEFu);
+    common::ConvertRowScaled(row, 5, colours, f, out.data());
+    for (int i = 0; i < 5 * f; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i)], colours[row[i / f]]) << i;
+    EXPECT_EQ(out.back(), 0xDEADBEEFu);
+}
+
+TEST_P(ConvertRowScaledTest, EachIndexBecomesASquareAndThePitchsRestStaysUntouched) {
+    const int f = GetParam();
+    const std::uint32_t colours[4] = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u};
+    const BYTE row[7] = {3, 0, 2, 2, 1, 0, 3};  // past a multiple of four: the tail too
+    const std::size_t pitchWords = static_cast<std::size_t>(7 * f + 3);
+    std::vector<std::uint32_t> out(pitchWords * static_cast<std::size_t>(f + 1), 0xDEADBEEFu);
+    common::ConvertRowSquares(row, 7, colours, f, reinterpret_cast<BYTE*>(out.data()), pitchWords * 4);
+    for (std::size_t y = 0; y <= static_cast<std::size_t>(f); ++y)
+        for (std::size_t x = 0; x < pitchWords; ++x) {
+            const bool bInside = y < static_cast<std::size_t>(f) && x < static_cast<std::size_t>(7 * f);
+            EXPECT_EQ(out[y * pitchWords + x], bInside ? colours[row[x / static_cast<std::size_t>(f)]] : 0xDEADBEEFu)
+                << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, ConvertRowScaledTest, testing::Values(1, 2, 3, 4, 8));
+
 }  // namespace

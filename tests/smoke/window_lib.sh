@@ -40,5 +40,5 @@ game_reports() {
     _err=$1
     shift
     grep '^tyvok:' "$_err" | grep -v -e '^tyvok: music with the soundfont ' \
-        -e '^tyvok: OpenGL here is drawn on the CPU ' "$@"
+        -e '^tyvok: OpenGL here is drawn on the CPU ' -e '^tyvok: no GPU here ' "$@"
 }
