@@ -16,6 +16,7 @@
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"
 #include "platform/options/replay_options.h"
+#include "platform/web/web.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!bParse(std::vector<std::string>(argv + 1, argv + argc), replay, audio, error)) {
         std::fprintf(stderr, "tyvok: %s\n", error.c_str());
+        tyvok_page_exited(2);
         return 2;
     }
     // As the harness counts: the frame that ends a stage belongs to it, though
@@ -112,7 +114,11 @@ int main(int argc, char** argv) {
     plat::SetAudioOptions(audio);
     if (chdir(kDataDir) != 0) {
         std::fprintf(stderr, "tyvok: the game's data is missing (%s)\n", kDataDir);
+        tyvok_page_exited(1);
         return 1;
     }
-    return WinMain();
+    const int iCode = WinMain();
+    // The page shows the end, or the failure with the lines above.
+    tyvok_page_exited(iCode);
+    return iCode;
 }

@@ -54,6 +54,13 @@ mergeInto(LibraryManager.library, {
     if (page.closed) page.closed();
   },
 
+  // The game's main returns with this code (its reasons went to stderr before).
+  tyvok_page_exited__deps: ['$TyvokWeb'],
+  tyvok_page_exited: function(code) {
+    var page = TyvokWeb.page();
+    if (page.exited) page.exited(code);
+  },
+
   // The game's window title: the page shows what it says (a pause) in its status line.
   tyvok_page_title__deps: ['$TyvokWeb'],
   tyvok_page_title: function(title) {

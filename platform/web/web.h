@@ -14,6 +14,7 @@ void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight);
 void tyvok_canvas_hide_cursor();
 void tyvok_page_message(const char* pText, const char* pCaption);
 void tyvok_page_closed();
+void tyvok_page_exited(int iCode);
 void tyvok_page_title(const char* pTitle);
 void tyvok_page_hold(const char* pLabel, const std::uint8_t* pIndices, int iLength);
 int tyvok_page_holding();

@@ -4,6 +4,7 @@
 // anything to do, it gives the browser its turn (emscripten_sleep, ASYNCIFY),
 // so that the page draws, plays and takes input.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -64,6 +65,8 @@ void SetWindowTitle(const char* pTitle) { tyvok_page_title(pTitle); }
 
 void CloseWindow() {
     g_screen.bOpen = false;
+    // The page may start another game: this one's keys and focus events end here.
+    emscripten_html5_remove_all_event_listeners();
     tyvok_page_closed();
 }
 

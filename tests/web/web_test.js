@@ -170,6 +170,13 @@ async function realTime(browser, base, errors, shots) {
   const page = await browser.newPage();
   watchConsole(page, errors, 'play');
   await page.goto(base);
+  // The page's start screen, over the picture, until a key or a tap.
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const prompt = await page.evaluate(() => document.getElementById('cover-text').textContent);
+  console.log(`web: the start screen says "${prompt}"`);
+  assert.strictEqual(prompt, 'Press a key or tap to play');
+  if (shots) await page.screenshot({path: path.join(shots, 'web-start.png')});
+  await page.keyboard.press('Space', {delay: 100});
   await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 60000});
   const toTitle = await page.evaluate(() => Module.tyvokPage.firstFrameAt);
   console.log(`web: from the page's start to the title: ${toTitle.toFixed(0)} ms`);
