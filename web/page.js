@@ -91,6 +91,7 @@
   }
 
   function progress(done, total) {
+    if (page.screen !== 'loading') return;
     progressDone.style.width = (total > 0 ? Math.min(100, 100 * done / total) : 50) + '%';
     coverText.textContent = 'Loading… ' + (done / 1e6).toFixed(1) + (total > 0 ? ' of ' + (total / 1e6).toFixed(1) : '') +
                             ' MB';

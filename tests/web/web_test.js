@@ -244,20 +244,88 @@ async function realTime(browser, base, errors, shots) {
 
   // F1 pauses, and the status line says so; F1 again resumes.
   const statusNow = () => page.evaluate(() => document.getElementById('status').textContent);
+  const pauseShown = () => page.evaluate(() => {
+    const e = document.getElementById('state-pause');
+    return e.hidden ? '' : e.textContent;
+  });
   await page.keyboard.press('F1', {delay: 100});
   await sleep(300);
-  const paused = {status: await statusNow(), frame: (await stageFrame(page)).frame};
+  const paused = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown()};
+  if (shots) await page.screenshot({path: path.join(shots, 'web-paused.png')});
   await sleep(500);
   const stillPaused = (await stageFrame(page)).frame;
   await page.keyboard.press('F1', {delay: 100});
   await sleep(500);
-  const resumed = {status: await statusNow(), frame: (await stageFrame(page)).frame};
+  const resumed = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown()};
   console.log(`web: F1: "${paused.status}", frames ${paused.frame} -> ${stillPaused}; F1: "${resumed.status}", ` +
               `frame ${resumed.frame}`);
   assert.strictEqual(paused.status, 'Paused.', 'the status line does not say the game is paused');
   assert.strictEqual(stillPaused, paused.frame, 'frames went on while paused');
   assert.strictEqual(resumed.status, 'Running.', 'the status line still says paused');
   assert.ok(resumed.frame > stillPaused, 'F1 again did not resume');
+  console.log(`web: beside the picture while paused: "${paused.shown}", resumed: "${resumed.shown}"`);
+  assert.strictEqual(paused.shown, 'Paused: F1 resumes', 'the pause is not shown beside the picture');
+  assert.strictEqual(resumed.shown, '', 'the pause is still shown after resuming');
+
+  // Esc leaves the stage; on the title, Down and Return choose 나가기 and the game
+  // ends: the page offers to play again, and a new game comes up without a reload.
+  await page.keyboard.press('Escape', {delay: 100});
+  await page.waitForFunction(() => Module._tyvok_stage_frame() < 0, {timeout: 10000});
+  await sleep(300);
+  await page.keyboard.press('ArrowDown', {delay: 100});
+  await sleep(200);
+  await page.keyboard.press('Enter', {delay: 100});
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'ended', {timeout: 10000});
+  const ended = await page.evaluate(() => ({text: document.getElementById('cover-text').textContent,
+                                             action: document.getElementById('cover-action').textContent}));
+  if (shots) await page.screenshot({path: path.join(shots, 'web-ended.png')});
+  const firstRun = await page.evaluate(() => Module.tyvokPage);
+  await page.click('#cover-action');
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'playing' && Module.tyvokPage.frames > 0,
+                             {timeout: 30000});
+  await page.keyboard.press('Enter', {delay: 100});
+  await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 10000});
+  const again = await stageFrame(page);
+  console.log(`web: after 나가기 the page says "${ended.text}" with "${ended.action}"; played again to stage ` +
+              `frame ${again.frame}`);
+  assert.strictEqual(ended.text, 'The game has ended.');
+  assert.strictEqual(ended.action, 'Play again');
+  assert.ok(firstRun.ended, 'the first game did not end');
+  await page.close();
+}
+
+// Each failure gets a screen of its own over the picture, in words, with a way
+// back to the title.
+const FAILURES = [
+  {query: 'keys=replay/nonexistent.keys', text: 'Cannot load replay/nonexistent.keys: HTTP 404 Not Found.'},
+  {query: 'keys=replay/replay.keys&clock-start=abc', detail: 'clock-start=abc: not a whole number.'},
+  {query: 'keys=replay/replay.keys&hold-frame=100,x', detail: 'hold-frame=x: not a whole number.'},
+  {query: 'keys=replay/replay.keys&stage=256', detail: 'stage=256: out of range (0 to 255).'},
+  {query: 'keys=replay/replay.keys&work-ms=99999999999', detail: 'work-ms=99999999999: out of range (0 to 4294967295).'},
+  {query: 'keys=index.html', text: 'The game stopped (exit code 1).', detail: /index\.html: line 1: /},
+];
+
+async function failures(browser, base, shots) {
+  const page = await browser.newPage();
+  for (const f of FAILURES) {
+    await page.goto(base + '?' + f.query);
+    await page.waitForFunction(() => Module.tyvokPage.screen === 'error', {timeout: 30000});
+    const got = await page.evaluate(() => ({
+      text: document.getElementById('cover-text').textContent,
+      detail: document.getElementById('cover-detail').textContent,
+      back: document.getElementById('cover-back').hidden ? null : document.getElementById('cover-back').href,
+    }));
+    console.log(`web: ?${f.query}: "${got.text}" ${got.detail ? '"' + got.detail.replace(/\n/g, ' | ') + '"' : ''}`);
+    if (f.text) assert.strictEqual(got.text, f.text);
+    if (f.detail instanceof RegExp) assert.match(got.detail, f.detail);
+    else if (f.detail) assert.strictEqual(got.detail, f.detail);
+    assert.strictEqual(got.back, base, 'no way back to the title');
+    if (shots && f === FAILURES[0]) await page.screenshot({path: path.join(shots, 'web-error.png')});
+  }
+  // The way back leads to the title's start screen.
+  await page.click('#cover-back');
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 30000});
+  console.log('web: "Back to the title" leads to the start screen');
   await page.close();
 }
 
@@ -272,6 +340,7 @@ async function realTime(browser, base, errors, shots) {
     browser = await launch(path.join(work, 'profile'));
     const errors = [];
     for (const r of REPLAYS) await replay(browser, base, errors, r);
+    await failures(browser, base, o.shots);
     await realTime(browser, base, errors, o.shots);
     assert.deepStrictEqual(errors, [], 'errors in the console');
     console.log('web: all checks passed');
