@@ -1,7 +1,9 @@
 // tyvok in the browser: the game on the web backend, in the data folder the
 // page preloads. The page gives a replay's options as a command line, in the
 // harness's words (web/page.js): --keys FILE, --clock-start MS, --work-ms N,
-// --stage N, --no-sound, and --hold-ms MS / --hold-frame N (repeatable).
+// --stage N, --no-sound, and --hold-ms MS / --hold-frame N (repeatable); and
+// --playdemo FILE, a demo watched in real time as the desktop's --playdemo
+// plays it (app/demo_playback.h).
 #include <unistd.h>
 
 #include <charconv>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_playback.h"
 #include "app/globals.h"
 #include "app/loop_rules.h"
 #include "app/win_main.h"
@@ -30,7 +33,7 @@ bool bNumber(const std::string& s, T& out) {
 }
 
 bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, plat::AudioOptions& audio,
-            std::string& error) {
+            std::string& demoFile, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--no-sound") {
@@ -63,6 +66,8 @@ bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, p
                 return false;
             }
             SetLoopRules(*rules);
+        } else if (a == "--playdemo") {
+            demoFile = v;
         } else if (a == "--clock-start") {
             bGood = bNumber(v, replay.clockStartMs);
         } else if (a == "--work-ms") {
@@ -98,7 +103,8 @@ int main(int argc, char** argv) {
     plat::ReplayOptions replay;
     plat::AudioOptions audio;
     std::string error;
-    if (!bParse(std::vector<std::string>(argv + 1, argv + argc), replay, audio, error)) {
+    std::string demoFile;
+    if (!bParse(std::vector<std::string>(argv + 1, argv + argc), replay, audio, demoFile, error)) {
         std::fprintf(stderr, "tyvok: %s\n", error.c_str());
         tyvok_page_exited(2);
         return 2;
@@ -114,6 +120,12 @@ int main(int argc, char** argv) {
     plat::SetAudioOptions(audio);
     if (chdir(kDataDir) != 0) {
         std::fprintf(stderr, "tyvok: the game's data is missing (%s)\n", kDataDir);
+        tyvok_page_exited(1);
+        return 1;
+    }
+    // In the data folder: a demo names the data files it was recorded with.
+    if (!demoFile.empty() && !bStartDemoPlayback(demoFile, false, error)) {
+        std::fprintf(stderr, "tyvok: %s\n", error.c_str());
         tyvok_page_exited(1);
         return 1;
     }

@@ -17,6 +17,11 @@
 // lists), where the replay stops with the frame on the canvas until
 // Module.tyvokPage.resume() is called. stage also chooses the stage to start
 // in real time.
+//
+// Watching a demo: index.html?demo=FILE (or a demo file the player picks on
+// the start screen) plays a demo recorded with tyvok --record in real time,
+// with its music and effects, as tyvok --playdemo does on the desktop; the
+// game then goes on from the title menu.
 'use strict';
 
 (function() {
@@ -27,6 +32,9 @@
   var params = new URLSearchParams(location.search);
   var replay = params.get('keys');
   var keysPath = '/replay.keys';
+  var demoName = params.get('demo');
+  var demoPath = '/demo.keys';
+  var picked = null;  // a demo file the player picked: {name, text}
   // The title: this page without a query.
   coverBack.href = location.pathname;
 
@@ -43,6 +51,8 @@
   // {args} or {error}.
   function readQuery() {
     var args = [];
+    if (replay !== null && demoName !== null) return {error: 'keys= and demo= cannot be given together.'};
+    if (demoName === '') return {error: 'demo= names no demo file.'};
     if (replay !== null) {
       if (replay === '') return {error: 'keys= names no key script.'};
       args.push('--keys', keysPath);
@@ -80,6 +90,7 @@
     coverAction.hidden = !action;
     if (action) coverAction.textContent = action;
     coverBack.hidden = kind !== 'error';
+    $('cover-demo').hidden = replay !== null || (kind !== 'start' && kind !== 'ended');
     status.textContent = text;
     if (action) coverAction.focus();
   }
@@ -179,7 +190,10 @@
     if (context && context.state !== 'running') context.resume().then(showSound, function() {});
   }
 
-  function runningText() { return replay ? 'Replaying ' + replay + '.' : 'Running.'; }
+  function runningText() {
+    if (replay) return 'Replaying ' + replay + '.';
+    return page.demoName ? 'Watching ' + page.demoName + ' (Esc ends it).' : 'Running.';
+  }
 
   // ---- layout ----
 
@@ -215,10 +229,22 @@
       paused: false,
       ended: false,
       report: [],          // the game's last lines on stderr
+      // For tests: the picture put once the stage frame counter has reached
+      // grabFrame, {frame, ms, pixels}, and when stage frame 1 was put.
+      grabFrame: null,
+      grabbed: null,
+      firstStageFrameAt: null,
       frame: function() {
         if (this.frames++ === 0) {
           this.firstFrameAt = performance.now();
           status.textContent = runningText();
+        }
+        if (this.grabFrame === null || this.grabbed) return;
+        var frame = window.Module._tyvok_stage_frame();
+        if (frame >= 1 && this.firstStageFrameAt === null) this.firstStageFrameAt = performance.now();
+        if (frame >= this.grabFrame) {
+          this.grabbed = {frame: frame, ms: performance.now(),
+                          pixels: canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data};
         }
       },
       // The game's window title, which names a pause: "WinTyvoK (paused)".
@@ -259,9 +285,11 @@
         }
       },
       reportText: function() {
-        var name = replay;
-        return this.report.map(function(line) { return name ? line.split(keysPath).join(name) : line; })
-            .join('\n');
+        var keys = replay, demo = this.demoName;
+        return this.report.map(function(line) {
+          if (keys) line = line.split(keysPath).join(keys);
+          return demo ? line.split(demoPath).join(demo) : line;
+        }).join('\n');
       },
       hold: function(label, indices) {
         this.held = {label: label, indices: indices};
@@ -272,7 +300,7 @@
   }
 
   var page = newPage();
-  var loaded = null;  // {wasm: WebAssembly.Module, data: ArrayBuffer, keys: string}
+  var loaded = null;  // {wasm: WebAssembly.Module, data: ArrayBuffer, keys: string, demo: string}
   var query = readQuery();
 
   function fatal(what) {
@@ -285,11 +313,14 @@
     if (page.screen === 'playing') return;
     if (page.ended || page.screen === 'ended') page = newPage();
     var run = page;
+    var demo = picked || (loaded.demo !== null ? {name: demoName, text: loaded.demo} : null);
+    picked = null;
+    run.demoName = demo ? demo.name : null;
     showScreen(null);
     status.textContent = 'Starting…';
     var config = {
       canvas: canvas,
-      arguments: query.args.slice(),
+      arguments: query.args.concat(demo ? ['--playdemo', demoPath] : []),
       tyvokPage: run,
       print: function(text) { console.log(text); },
       printErr: function(text) {
@@ -309,6 +340,7 @@
       getPreloadedPackage: function() { return loaded.data.slice(0); },
       preRun: [function(module) {
         if (loaded.keys !== null) module.FS.writeFile(keysPath, loaded.keys);
+        if (demo) module.FS.writeFile(demoPath, demo.text);
       }],
     };
     config.tyvokPage = run;
@@ -354,8 +386,23 @@
     if (e.code === startCode) startCode = null;
   }, true);
   window.addEventListener('pointerdown', unlockSound, true);
-  cover.addEventListener('click', function() {
-    if (page.screen === 'start') start();
+  cover.addEventListener('click', function(e) {
+    if (page.screen === 'start' && e.target.tagName !== 'BUTTON' && e.target.tagName !== 'INPUT') start();
+  });
+  $('cover-demo').addEventListener('click', function(e) {
+    e.stopPropagation();
+    $('demo-file').click();
+  });
+  $('demo-file').addEventListener('change', function() {
+    var file = this.files && this.files[0];
+    if (!file) return;
+    this.value = '';
+    file.text().then(function(text) {
+      picked = {name: file.name, text: text};
+      start();
+    }, function(e) {
+      showError('Cannot read ' + file.name + '.', e.message);
+    });
   });
   coverAction.addEventListener('click', function(e) {
     e.stopPropagation();
@@ -383,16 +430,18 @@
   Promise.all([
     fetchAll(['game.wasm', 'game.data']),
     replay !== null ? fetchFile(replay).then(function(r) { return r.text(); }) : Promise.resolve(null),
+    demoName !== null ? fetchFile(demoName).then(function(r) { return r.text(); }) : Promise.resolve(null),
     loadScript('game.js'),
   ]).then(function(got) {
     return WebAssembly.compile(got[0][0]).then(function(wasm) {
-      loaded = {wasm: wasm, data: got[0][1], keys: got[1]};
+      loaded = {wasm: wasm, data: got[0][1], keys: got[1], demo: got[2]};
     });
   }).then(function() {
     if (replay !== null) {
       start();
     } else {
-      showScreen('start', 'Press a key or tap to play', null, null);
+      showScreen('start', demoName !== null ? 'Press a key or tap to watch ' + demoName : 'Press a key or tap to play',
+                 null, null);
     }
   }, function(e) {
     if (e.file) {

@@ -178,6 +178,9 @@ mergeInto(LibraryManager.library, {
     var ac = TyvokWeb.audio;
     _tyvok_voice_stop(id);
     if (!v || !ac || !v.buffer || fromFrame >= v.buffer.length) return;
+    // A context the browser has not let start stays silent (and every start
+    // would be another warning in the console).
+    if (ac.state !== 'running') return;
     var node = ac.createBufferSource();
     node.buffer = v.buffer;
     node.loop = !!loop;

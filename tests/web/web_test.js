@@ -55,6 +55,15 @@ const REPLAYS = [
     {name: 'demo-frame4440', harness: ['--shot-frame', '4440'], page: ['hold-frame', '4440']},
   ]},
 ];
+// A short demo watched in real time (?demo=): its closing frame, the last
+// before its Esc, equals the harness's, and comes at the game's 15 ms a frame.
+const WATCH = {keys: path.join(__dirname, 'watch.demo'), options: [], frame: 399, holds: [
+  {name: 'watch-frame399', harness: ['--shot-frame', '399']},
+]};
+const WATCH_TOLERANCE = 0.05;
+// The stage's top line shows the last frame's measured time in real
+// milliseconds (three digits after "Stage 01, "): the real clock's, not the script's.
+const ELAPSED_BOX = {x: 176, y: 0, w: 24, h: 16};
 const FRAME_RATE = 1000 / 15;
 const FRAME_RATE_TOLERANCE = 2;
 
@@ -159,6 +168,56 @@ async function replay(browser, base, errors, replay) {
     console.log(`web: replay ${h.name} (${label}): the canvas equals the harness's frame`);
     await page.evaluate(() => Module.tyvokPage.resume());
   }
+  await page.close();
+}
+
+async function watchDemo(browser, base, errors, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'demo');
+  const warnings = new Map();
+  page.on('console', m => {
+    if (m.type() === 'warning') warnings.set(m.text(), (warnings.get(m.text()) || 0) + 1);
+  });
+  await page.goto(base + '?demo=replay/' + path.basename(WATCH.keys));
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const prompt = await page.evaluate(() => document.getElementById('cover-text').textContent);
+  await page.keyboard.press('Space', {delay: 50});
+  await page.evaluate(f => { Module.tyvokPage.grabFrame = f; }, WATCH.frame);
+  await page.waitForFunction(() => Module.tyvokPage.grabbed !== null, {timeout: 60000});
+  const r = await page.evaluate(async (png, box) => {
+    const p = Module.tyvokPage;
+    const blob = await (await fetch(png)).blob();
+    const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const work = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    work.drawImage(bitmap, 0, 0);
+    const want = work.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const got = p.grabbed.pixels;
+    let differ = want.length === got.length ? 0 : -1, first = -1;
+    for (let i = 0; differ >= 0 && i < want.length; i += 4) {
+      const x = (i / 4) % 640, y = Math.floor(i / 4 / 640);
+      if (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h) continue;
+      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) {
+        if (first < 0) first = i / 4;
+        ++differ;
+      }
+    }
+    return {frame: p.grabbed.frame, differ, first, msPerFrame: (p.grabbed.ms - p.firstStageFrameAt) / (p.grabbed.frame - 1),
+            music: p.musicElement ? p.musicElement.currentTime : -1, effects: p.effects,
+            status: document.getElementById('status').textContent};
+  }, '/replay/' + WATCH.holds[0].name + '.png', ELAPSED_BOX);
+  if (shots) await page.screenshot({path: path.join(shots, 'web-demo.png')});
+  console.log(`web: ?demo=: "${prompt}"; "${r.status}" frame ${r.frame} reached at ${r.msPerFrame.toFixed(2)} ms a ` +
+              `frame, ${r.differ} pixels differ from the harness's, music at ${r.music.toFixed(2)} s, ` +
+              `${r.effects} effects`);
+  assert.strictEqual(r.frame, WATCH.frame, 'the closing frame was not drawn');
+  assert.strictEqual(r.differ, 0, `the closing frame differs from the harness's, the measured frame time aside (first at ${r.first % 640},` +
+                     `${Math.floor(r.first / 640)})`);
+  assert.ok(Math.abs(r.msPerFrame / 15 - 1) <= WATCH_TOLERANCE, `${r.msPerFrame} ms a frame, not 15 ± 5 %`);
+  assert.ok(r.music > 1 && r.effects > 0, 'the demo played without its music or effects');
+  // The playback ends with the demo's Esc, and the game goes on from the title menu.
+  await page.waitForFunction(() => Module._tyvok_stage_frame() < 0, {timeout: 10000});
+  const repeated = [...warnings].filter(([, n]) => n > 1);
+  assert.deepStrictEqual(repeated, [], 'a console warning repeats');
   await page.close();
 }
 
@@ -334,13 +393,14 @@ async function failures(browser, base, shots) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tyvok-web-'));
   let browser = null, server = null;
   try {
-    for (const r of REPLAYS) harnessFrames(o, work, r);
+    for (const r of REPLAYS.concat([WATCH])) harnessFrames(o, work, r);
     server = await serve(path.resolve(o.site), work);
     const base = `http://127.0.0.1:${server.address().port}/`;
     browser = await launch(path.join(work, 'profile'));
     const errors = [];
     for (const r of REPLAYS) await replay(browser, base, errors, r);
     await failures(browser, base, o.shots);
+    await watchDemo(browser, base, errors, o.shots);
     await realTime(browser, base, errors, o.shots);
     assert.deepStrictEqual(errors, [], 'errors in the console');
     console.log('web: all checks passed');
