@@ -52,7 +52,8 @@ for mid in "$webdata"/*.MID; do
     [ -e "$mid" ] || continue
     stem=${mid%.*}
     fluidsynth -n -i -q -g "$gain" -r 48000 -F "$stem.wav" "$font" "$mid" >/dev/null
-    opusenc --quiet --bitrate 96 "$stem.wav" "$stem.opus"
+    # A fixed Ogg stream serial number: the same piece gives the same bytes.
+    opusenc --quiet --serial 1 --bitrate 96 "$stem.wav" "$stem.opus"
     rm -f "$stem.wav"
 done
 
@@ -73,4 +74,15 @@ mkdir -p "$site"
 cp web/index.html web/page.js web/page.css "$site"/
 cp "$native"/icons/tyvok-32.png "$site"/icon.png
 cp build-web/wasm/game.js build-web/wasm/game.wasm build-web/wasm/game.data "$site"/
+# Emscripten's data package names itself with a random UUID at every link:
+# the site takes one made from the package's bytes, so that one commit
+# builds the same site byte for byte.
+uuid=$(sha256sum "$site/game.data" | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)\(.\{12\}\).*/\1-\2-\3-\4-\5/')
+sed -i "s/\"package_uuid\":\"[0-9a-f-]*\"/\"package_uuid\":\"$uuid\"/" "$site/game.js"
+# Each file also compressed, beside it, for servers that send it so
+# (scripts/serve.py): gzip, and brotli where it is installed.
+for f in "$site"/*.html "$site"/*.js "$site"/*.css "$site"/*.wasm "$site"/*.data; do
+    gzip -9 -n -c "$f" >"$f.gz"
+    if command -v brotli >/dev/null 2>&1; then brotli -q 11 -f -o "$f.br" "$f"; fi
+done
 echo "web.sh: the site is in $site"

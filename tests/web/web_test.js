@@ -19,6 +19,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const zlib = require('zlib');
 
 function options() {
   const o = {};
@@ -388,11 +389,61 @@ async function failures(browser, base, shots) {
   await page.close();
 }
 
+// The site's own server (scripts/serve.py, what ./play.sh --web runs): each
+// file sent compressed as the browser accepts it, with Content-Encoding and
+// Vary, and the bytes the same as the file's once decompressed.
+const SERVE = path.join(__dirname, '..', '..', 'scripts', 'serve.py');
+
+function startServe(site) {
+  const child = childProcess.spawn('python3', [SERVE, site, '0'], {stdio: ['ignore', 'pipe', 'ignore']});
+  return new Promise((resolve, reject) => {
+    child.stdout.once('data', d => resolve({child, base: String(d).trim()}));
+    child.once('exit', code => reject(new Error('scripts/serve.py exited with ' + code)));
+  });
+}
+
+function get(url, encoding) {
+  return new Promise((resolve, reject) => {
+    http.get(url, {headers: encoding ? {'Accept-Encoding': encoding} : {}}, res => {
+      const parts = [];
+      res.on('data', d => parts.push(d));
+      res.on('end', () => resolve({headers: res.headers, body: Buffer.concat(parts)}));
+    }).on('error', reject);
+  });
+}
+
+const ENCODINGS = [
+  {accept: 'gzip, deflate, br', want: 'br', unpack: zlib.brotliDecompressSync},
+  {accept: 'gzip', want: 'gzip', unpack: zlib.gunzipSync},
+  {accept: '', want: undefined, unpack: b => b},
+];
+
+async function compressed(site) {
+  const served = await startServe(site);
+  try {
+    for (const file of ['game.wasm', 'game.data', 'index.html']) {
+      const original = fs.readFileSync(path.join(site, file));
+      for (const e of ENCODINGS) {
+        const r = await get(served.base + file, e.accept);
+        const want = e.want === 'br' && !fs.existsSync(path.join(site, file + '.br')) ? 'gzip' : e.want;
+        assert.strictEqual(r.headers['content-encoding'], want, `${file} for "${e.accept}"`);
+        assert.strictEqual(r.headers['vary'], 'Accept-Encoding', `${file}: no Vary`);
+        const body = want === 'gzip' ? zlib.gunzipSync(r.body) : e.unpack(r.body);
+        assert.ok(body.equals(original), `${file} sent as ${want} is not the file`);
+        console.log(`web: serve.py: ${file} for "${e.accept}": ${want || 'identity'}, ${r.body.length} bytes`);
+      }
+    }
+  } finally {
+    served.child.kill();
+  }
+}
+
 (async () => {
   const o = options();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tyvok-web-'));
   let browser = null, server = null;
   try {
+    await compressed(path.resolve(o.site));
     for (const r of REPLAYS.concat([WATCH])) harnessFrames(o, work, r);
     server = await serve(path.resolve(o.site), work);
     const base = `http://127.0.0.1:${server.address().port}/`;
