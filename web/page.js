@@ -229,12 +229,13 @@
       paused: false,
       ended: false,
       report: [],          // the game's last lines on stderr
-      // For tests: the picture put once the stage frame counter has reached
-      // grabFrame, {frame, ms, pixels}, and when stage frame 1 was put.
+      // For tests: the frame made once the stage frame counter has reached
+      // grabFrame, {frame, ms, pixels}, and when stage frame 1 was made.
       grabFrame: null,
       grabbed: null,
       firstStageFrameAt: null,
-      frame: function() {
+      // pixels: the frame's RGBA bytes, on demand (it reaches the canvas at the next refresh).
+      frame: function(pixels) {
         if (this.frames++ === 0) {
           this.firstFrameAt = performance.now();
           status.textContent = runningText();
@@ -243,8 +244,7 @@
         var frame = window.Module._tyvok_stage_frame();
         if (frame >= 1 && this.firstStageFrameAt === null) this.firstStageFrameAt = performance.now();
         if (frame >= this.grabFrame) {
-          this.grabbed = {frame: frame, ms: performance.now(),
-                          pixels: canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data};
+          this.grabbed = {frame: frame, ms: performance.now(), pixels: pixels()};
         }
       },
       // The game's window title, which names a pause: "WinTyvoK (paused)".

@@ -9,6 +9,43 @@ mergeInto(LibraryManager.library, {
     voices: [],         // id -> {buffer, node, endTime, loop}
     music: null,        // {element, url}
     page: function() { return Module.tyvokPage || {}; },
+    pending: 0,         // the address of the frame to draw, 0 when the canvas has it
+    refresh: 0,         // the requestAnimationFrame asked for
+    waker: null,        // ends the game's wait for input
+    // What reached the screen: frames made, drawn, and the time between draws (the last ones).
+    present: {produced: 0, presented: 0, drawnAt: 0, shownOf: 0, intervals: [], next: 0},
+    draw: function(now) {
+      TyvokWeb.refresh = 0;
+      var rgba = TyvokWeb.pending, image = TyvokWeb.image;
+      if (!rgba || !image) return;
+      TyvokWeb.pending = 0;
+      image.data.set(HEAPU8.subarray(rgba, rgba + image.width * image.height * 4));
+      TyvokWeb.context.putImageData(image, 0, 0);
+      var p = TyvokWeb.present;
+      ++p.presented;
+      p.shownOf = p.produced;
+      if (p.drawnAt) {
+        if (p.intervals.length < 4096) p.intervals.push(now - p.drawnAt);
+        else p.intervals[p.next++ % 4096] = now - p.drawnAt;
+      }
+      p.drawnAt = now;
+    },
+    // The present figures: repeats are refreshes between two draws less than
+    // 100 ms apart (the game running) that got nothing new, counted in
+    // periods of the median interval (the refresh, while the game makes a
+    // frame for every refresh).
+    figures: function() {
+      var p = TyvokWeb.present, sorted = p.intervals.slice().sort(function(a, b) { return a - b; });
+      var at = function(q) { return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : 0; };
+      var median = at(0.5), repeats = 0, sum = 0;
+      sorted.forEach(function(v) {
+        sum += v;
+        if (median > 0 && v < 100) repeats += Math.max(0, Math.round(v / median) - 1);
+      });
+      return {produced: p.produced, presented: p.presented, neverShown: p.shownOf - p.presented,
+              repeats: repeats, intervals: sorted.length, meanMs: sorted.length ? sum / sorted.length : 0,
+              p50Ms: median, p99Ms: at(0.99), maxMs: sorted.length ? sorted[sorted.length - 1] : 0};
+    },
   },
 
   // ---- canvas ----
@@ -22,18 +59,52 @@ mergeInto(LibraryManager.library, {
     TyvokWeb.context = canvas.getContext('2d', {alpha: false});
     if (!TyvokWeb.context) return 0;
     TyvokWeb.image = TyvokWeb.context.createImageData(width, height);
+    var page = TyvokWeb.page();
+    page.present = TyvokWeb.figures;
     return 1;
   },
 
-  // rgba: width * height * 4 bytes in the module's memory.
+  // rgba: width * height * 4 bytes in the module's memory, the game's newest
+  // frame. Drawn at the display's next refresh (requestAnimationFrame), once,
+  // and only when it is new: a frame a newer one replaces before the refresh
+  // is never shown. bNow: drawn at once (a replay, whose holds look at it).
   tyvok_canvas_put__deps: ['$TyvokWeb'],
-  tyvok_canvas_put: function(rgba, width, height) {
+  tyvok_canvas_put: function(rgba, width, height, now) {
     var image = TyvokWeb.image;
     if (!image || image.width !== width || image.height !== height) return;
-    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    TyvokWeb.context.putImageData(image, 0, 0);
+    var p = TyvokWeb.present;
+    ++p.produced;
+    TyvokWeb.pending = rgba;
     var page = TyvokWeb.page();
-    if (page.frame) page.frame();
+    if (page.frame) page.frame(function() { return HEAPU8.slice(rgba, rgba + width * height * 4); });
+    if (now) {
+      TyvokWeb.draw(performance.now());
+    } else if (!TyvokWeb.refresh) {
+      TyvokWeb.refresh = requestAnimationFrame(TyvokWeb.draw);
+    }
+  },
+
+  // The game waits for input (or this many ms): the page's events end the wait.
+  tyvok_input_wait__deps: ['$TyvokWeb'],
+  tyvok_input_wait: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = 0;
+      var wake = function() {
+        if (TyvokWeb.waker !== wake) return;
+        TyvokWeb.waker = null;
+        clearTimeout(timer);
+        wakeUp();
+      };
+      TyvokWeb.waker = wake;
+      timer = setTimeout(wake, ms);
+    });
+  },
+
+  // Input came: the waiting game goes on, once the event's handler has returned.
+  tyvok_input_wake__deps: ['$TyvokWeb'],
+  tyvok_input_wake: function() {
+    var wake = TyvokWeb.waker;
+    if (wake) Promise.resolve().then(wake);
   },
 
   tyvok_canvas_hide_cursor: function() {

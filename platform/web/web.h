@@ -10,7 +10,9 @@
 
 extern "C" {
 int tyvok_canvas_open(int iWidth, int iHeight);
-void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight);
+void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight, int bNow);
+void tyvok_input_wait(int iMilliseconds);
+void tyvok_input_wake();
 void tyvok_canvas_hide_cursor();
 void tyvok_page_message(const char* pText, const char* pCaption);
 void tyvok_page_closed();
@@ -51,6 +53,7 @@ bool bKeyHeld(int iVirtKey);
 // Gamepads through the browser: polled at every turn of the loop.
 void PollGamepads();
 bool bGamepadHeld(int iVirtKey);
+bool bGamepadConnected();
 void ReleaseGamepads();
 
 // The replay (platform/options/replay_options.h): false when its script is bad.

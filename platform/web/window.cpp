@@ -2,7 +2,9 @@
 // enlarges; the page's events as the game's messages; the browser's clock.
 // The game's loop runs as it is written: whenever it waits, or turns without
 // anything to do, it gives the browser its turn (emscripten_sleep, ASYNCIFY),
-// so that the page draws, plays and takes input.
+// so that the page draws, plays and takes input. As on the desktop, a wait
+// sleeps: until the next frame is due, or until input comes (the page's
+// events end it); the canvas is drawn at the display's refresh (library.js).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -19,11 +21,11 @@
 namespace plat {
 namespace {
 
-// While the game waits for input, it looks again this often.
-constexpr int kIdleLookMs = 4;
-// The browser's timers fire late, by a millisecond or so: a sleep until a
-// time ends this much before it and finishes the wait on the clock.
-constexpr int kTimerSlackMs = 2;
+// While the game waits for input with a gamepad in, it looks at the pad this
+// often (pads are polled); without one, the page's events end the wait, and
+// it looks again this seldom anyway.
+constexpr int kPadLookMs = 8;
+constexpr int kIdleLookMs = 1000;
 // A loop that never waits gives the browser its turn at least this often.
 constexpr double kBusyYieldMs = 8.0;
 
@@ -42,6 +44,14 @@ void Yield(int ms) {
     emscripten_sleep(static_cast<unsigned>(ms));
     g_screen.lastYieldMs = emscripten_get_now();
 }
+
+// Sleeps until input comes or ms have passed.
+void WaitInput(int ms) {
+    tyvok_input_wait(std::max(ms, 0));
+    g_screen.lastYieldMs = emscripten_get_now();
+}
+
+int LookMs() { return web::bGamepadConnected() ? kPadLookMs : kIdleLookMs; }
 
 }  // namespace
 
@@ -79,7 +89,7 @@ void PumpEvents(bool bWait) {
     if (web::bTranslateInput()) return;
     if (bWait) {
         while (!web::bInputWaiting()) {
-            Yield(kIdleLookMs);
+            WaitInput(LookMs());
             web::PollGamepads();
         }
         web::bTranslateInput();
@@ -102,7 +112,7 @@ void WaitEvents(DWORD dwMilliseconds) {
     while (!web::bInputWaiting()) {
         const double left = until - emscripten_get_now();
         if (left <= 0) break;
-        Yield(std::min(static_cast<int>(left) + 1, kIdleLookMs));
+        WaitInput(std::min(static_cast<int>(left) + 1, LookMs()));
         web::PollGamepads();
     }
     web::bTranslateInput();
@@ -113,10 +123,10 @@ void SleepUntil(DWORD dwTicks) {
         web::ReplayIdle();
         return;
     }
+    // The browser's timer fires a little late rather than early; the frame
+    // clock counts from its base, so a late wake-up does not add up.
     const int left = static_cast<int>(dwTicks - Ticks());
-    if (left > kTimerSlackMs) Yield(left - kTimerSlackMs);
-    while (static_cast<int>(dwTicks - Ticks()) > 0) {
-    }
+    if (left > 0) Yield(left);
 }
 
 SHORT KeyState(int iVirtKey) {
@@ -148,7 +158,8 @@ void Present(const DirectDrawSurface& front) {
     const int w = std::min<int>(g_screen.iWidth, static_cast<int>(front.dwWidth()));
     const int h = std::min<int>(g_screen.iHeight, static_cast<int>(front.dwHeight()));
     g_screen.converter.Convert(front, w, h, g_screen.rgba.data(), g_screen.iWidth);
-    tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(g_screen.rgba.data()), g_screen.iWidth, g_screen.iHeight);
+    tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(g_screen.rgba.data()), g_screen.iWidth, g_screen.iHeight,
+                     web::bReplaying() ? 1 : 0);
     if (web::bReplaying()) web::ReplayPresented(front);
 }
 
