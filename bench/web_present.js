@@ -3,7 +3,8 @@
 //   node bench/web_present.js SITE_DIR
 // (puppeteer-core from tests/web: run tests/web/run once first.)
 // Phases, in one run: the title idle, play (F12 invincible, fire held,
-// steering now and then) for 20 s, paused (F1), hidden (another tab in front).
+// steering now and then) for 20 s counting refreshes, then 8 s more for its
+// CPU (without the counting), paused (F1), hidden (another tab in front).
 // Prints for each the renderer processes' CPU from /proc over 8 s (% of one
 // core, all renderers summed), and for play the refresh figures:
 //  - repeats: refreshes that got no new picture while the stage ran;
@@ -95,13 +96,19 @@ function counting() {
     ++window.__bench.puts;
     return put.apply(this, arguments);
   };
-  function refresh() {
+  // Only while counting: a loop of its own at every refresh would cost the
+  // renderer what the CPU figures are to show.
+  window.__bench.start = function() {
     const b = window.__bench;
-    if (b.on) b.refreshes.push(b.puts - b.last);
+    b.on = true;
     b.last = b.puts;
-    requestAnimationFrame(refresh);
-  }
-  requestAnimationFrame(refresh);
+    (function refresh() {
+      if (!b.on) return;
+      b.refreshes.push(b.puts - b.last);
+      b.last = b.puts;
+      requestAnimationFrame(refresh);
+    })();
+  };
 }
 
 (async () => {
@@ -131,13 +138,13 @@ function counting() {
     await page.keyboard.down('ControlLeft');
     await sleep(500);
     await page.evaluate(() => {
-      window.__bench.on = true;
+      window.__bench.start();
       window.__bench.frames0 = Module._tyvok_stage_frame();
       window.__bench.t0 = performance.now();
       window.__bench.present0 = Module.tyvokPage.present ? Module.tyvokPage.present() : null;
     });
     const steer = (async () => {
-      for (let i = 0; i < PLAY_MS / 1000; ++i) {
+      for (let i = 0; i < (PLAY_MS + CPU_MS) / 1000; ++i) {
         const key = i % 2 ? 'ArrowLeft' : 'ArrowRight';
         await page.keyboard.down(key);
         await sleep(500);
@@ -145,15 +152,17 @@ function counting() {
         await sleep(500);
       }
     })();
-    const play = await cpu(browser, 'play');
-    await steer;
+    await sleep(PLAY_MS);
     const r = await page.evaluate(() => {
       const b = window.__bench;
       b.on = false;
+      b.refreshes.shift();  // the part of a refresh before the count began
       return {refreshes: b.refreshes, frames: Module._tyvok_stage_frame() - b.frames0,
               ms: performance.now() - b.t0, present0: b.present0,
               present: Module.tyvokPage.present ? Module.tyvokPage.present() : null};
     });
+    const play = await cpu(browser, 'play');
+    await steer;
     await page.keyboard.up('ControlLeft');
     const n = r.refreshes.length;
     const repeats = r.refreshes.filter(x => x === 0).length;

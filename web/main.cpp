@@ -9,11 +9,13 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/demo_playback.h"
+#include "app/frame_clock.h"
 #include "app/globals.h"
 #include "app/loop_rules.h"
 #include "app/win_main.h"
@@ -117,6 +119,12 @@ int main(int argc, char** argv) {
     replay.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
     replay.loopTurns = [] { return uLoopTurns; };
     plat::SetReplayOptions(replay);
+    // A play frame is due when its period begins: made early in the
+    // period, it waits for that on the page.
+    plat::web::SetFrameDue([]() -> std::optional<DWORD> {
+        if (!bDrawingPlayFrame) return std::nullopt;
+        return dwBaseTime;
+    });
     plat::SetAudioOptions(audio);
     if (chdir(kDataDir) != 0) {
         std::fprintf(stderr, "tyvok: the game's data is missing (%s)\n", kDataDir);

@@ -9,26 +9,36 @@ mergeInto(LibraryManager.library, {
     voices: [],         // id -> {buffer, node, endTime, loop}
     music: null,        // {element, url}
     page: function() { return Module.tyvokPage || {}; },
-    pending: 0,         // the address of the frame to draw, 0 when the canvas has it
+    queue: [],          // frames made and not yet drawn, {pixels: address, due}, oldest first
+    ring: 4,            // frames the program keeps (kFrameRing)
     refresh: 0,         // the requestAnimationFrame asked for
     waker: null,        // ends the game's wait for input
-    // What reached the screen: frames made, drawn, and the time between draws (the last ones).
-    present: {produced: 0, presented: 0, drawnAt: 0, shownOf: 0, intervals: [], next: 0},
+    // What reached the screen: frames made, drawn, passed over, and the time between draws (the last ones).
+    present: {produced: 0, presented: 0, neverShown: 0, drawnAt: 0, intervals: [], next: 0},
+    // The refresh's time is when its frame began; the picture reaches the
+    // screen later: a frame due by then counts as due.
+    dueSlackMs: 4,
     draw: function(now) {
       TyvokWeb.refresh = 0;
-      var rgba = TyvokWeb.pending, image = TyvokWeb.image;
-      if (!rgba || !image) return;
-      TyvokWeb.pending = 0;
-      image.data.set(HEAPU8.subarray(rgba, rgba + image.width * image.height * 4));
-      TyvokWeb.context.putImageData(image, 0, 0);
-      var p = TyvokWeb.present;
-      ++p.presented;
-      p.shownOf = p.produced;
-      if (p.drawnAt) {
-        if (p.intervals.length < 4096) p.intervals.push(now - p.drawnAt);
-        else p.intervals[p.next++ % 4096] = now - p.drawnAt;
+      var queue = TyvokWeb.queue, image = TyvokWeb.image, p = TyvokWeb.present;
+      var newest = -1;
+      for (var i = 0; i < queue.length; ++i)
+        if (queue[i].due <= now + TyvokWeb.dueSlackMs) newest = i;
+      if (newest >= 0 && image) {
+        p.neverShown += newest;
+        var frame = queue[newest];
+        TyvokWeb.queue = queue = queue.slice(newest + 1);
+        // Straight from the module's memory, no copy in between.
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, frame.pixels, image.width * image.height * 4);
+        TyvokWeb.context.putImageData(new ImageData(bytes, image.width, image.height), 0, 0);
+        ++p.presented;
+        if (p.drawnAt) {
+          if (p.intervals.length < 4096) p.intervals.push(now - p.drawnAt);
+          else p.intervals[p.next++ % 4096] = now - p.drawnAt;
+        }
+        p.drawnAt = now;
       }
-      p.drawnAt = now;
+      if (queue.length && !TyvokWeb.refresh) TyvokWeb.refresh = requestAnimationFrame(TyvokWeb.draw);
     },
     // The present figures: repeats are refreshes between two draws less than
     // 100 ms apart (the game running) that got nothing new, counted in
@@ -42,7 +52,7 @@ mergeInto(LibraryManager.library, {
         sum += v;
         if (median > 0 && v < 100) repeats += Math.max(0, Math.round(v / median) - 1);
       });
-      return {produced: p.produced, presented: p.presented, neverShown: p.shownOf - p.presented,
+      return {produced: p.produced, presented: p.presented, neverShown: p.neverShown,
               repeats: repeats, intervals: sorted.length, meanMs: sorted.length ? sum / sorted.length : 0,
               p50Ms: median, p99Ms: at(0.99), maxMs: sorted.length ? sorted[sorted.length - 1] : 0};
     },
@@ -64,21 +74,30 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // rgba: width * height * 4 bytes in the module's memory, the game's newest
-  // frame. Drawn at the display's next refresh (requestAnimationFrame), once,
-  // and only when it is new: a frame a newer one replaces before the refresh
-  // is never shown. bNow: drawn at once (a replay, whose holds look at it).
+  // rgba: width * height * 4 bytes in the module's memory, a frame of the
+  // game, due in dueMs (0: now; a play frame made early in its period is
+  // due when its period begins). The page draws at each display refresh
+  // (requestAnimationFrame) the newest frame that is due, once: frames a
+  // newer due one passes before a refresh are never shown. bNow: drawn at
+  // once (a replay, whose holds look at the canvas).
   tyvok_canvas_put__deps: ['$TyvokWeb'],
-  tyvok_canvas_put: function(rgba, width, height, now) {
+  tyvok_canvas_put: function(rgba, width, height, now, dueMs) {
     var image = TyvokWeb.image;
     if (!image || image.width !== width || image.height !== height) return;
-    var p = TyvokWeb.present;
+    var p = TyvokWeb.present, at = performance.now();
     ++p.produced;
-    TyvokWeb.pending = rgba;
     var page = TyvokWeb.page();
     if (page.frame) page.frame(function() { return HEAPU8.slice(rgba, rgba + width * height * 4); });
+    TyvokWeb.queue.push({pixels: rgba, due: at + Math.max(0, dueMs)});
+    // The program keeps the last few frames in a ring (platform/web/window.cpp):
+    // one about to be written over is dropped.
+    while (TyvokWeb.queue.length > TyvokWeb.ring - 1) {
+      TyvokWeb.queue.shift();
+      ++p.neverShown;
+    }
     if (now) {
-      TyvokWeb.draw(performance.now());
+      TyvokWeb.queue[TyvokWeb.queue.length - 1].due = 0;
+      TyvokWeb.draw(at);
     } else if (!TyvokWeb.refresh) {
       TyvokWeb.refresh = requestAnimationFrame(TyvokWeb.draw);
     }

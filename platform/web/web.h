@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "platform/display.h"
 #include "platform/types.h"
@@ -10,7 +12,7 @@
 
 extern "C" {
 int tyvok_canvas_open(int iWidth, int iHeight);
-void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight, int bNow);
+void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight, int bNow, double dueMs);
 void tyvok_input_wait(int iMilliseconds);
 void tyvok_input_wake();
 void tyvok_canvas_hide_cursor();
@@ -40,6 +42,10 @@ int tyvok_music_ended();
 }
 
 namespace plat::web {
+
+// When the frame being presented is due, in the game's ticks: a play frame's
+// period begins then (the program's frame clock); none for other frames.
+void SetFrameDue(std::function<std::optional<DWORD>()> due);
 
 // The page's keyboard, focus and visibility events, registered once.
 void StartInput();

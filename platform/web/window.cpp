@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,12 +34,16 @@ struct Screen {
     bool bOpen = false;
     int iWidth = 640;
     int iHeight = 480;
-    std::vector<std::uint32_t> rgba;
+    // The last frames made, in turn: the page draws the newest due one at
+    // the display's refresh (library.js keeps kFrameRing - 1 waiting).
+    std::array<std::vector<std::uint32_t>, 4> ring;
+    std::size_t next = 0;
     common::FrameConverter converter{common::ColourOrder::kRgbaBytes};
     double lastYieldMs = 0.0;
 };
 
 Screen g_screen;
+std::function<std::optional<DWORD>()> g_frameDue;
 
 void Yield(int ms) {
     emscripten_sleep(static_cast<unsigned>(ms));
@@ -145,7 +150,7 @@ void ShowMessageBox(const char* pText, const char* pCaption) { tyvok_page_messag
 bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight) {
     g_screen.iWidth = static_cast<int>(dwWidth);
     g_screen.iHeight = static_cast<int>(dwHeight);
-    g_screen.rgba.assign(static_cast<std::size_t>(g_screen.iWidth) * g_screen.iHeight, 0xFF000000u);
+    for (auto& rgba : g_screen.ring) rgba.assign(static_cast<std::size_t>(g_screen.iWidth) * g_screen.iHeight, 0xFF000000u);
     g_screen.bOpen = tyvok_canvas_open(g_screen.iWidth, g_screen.iHeight) != 0;
     return g_screen.bOpen;
 }
@@ -157,9 +162,16 @@ void Present(const DirectDrawSurface& front) {
     if (web::bReplaying()) web::ReplayBeforePresent();
     const int w = std::min<int>(g_screen.iWidth, static_cast<int>(front.dwWidth()));
     const int h = std::min<int>(g_screen.iHeight, static_cast<int>(front.dwHeight()));
-    g_screen.converter.Convert(front, w, h, g_screen.rgba.data(), g_screen.iWidth);
-    tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(g_screen.rgba.data()), g_screen.iWidth, g_screen.iHeight,
-                     web::bReplaying() ? 1 : 0);
+    std::vector<std::uint32_t>& rgba = g_screen.ring[g_screen.next];
+    g_screen.next = (g_screen.next + 1) % g_screen.ring.size();
+    g_screen.converter.Convert(front, w, h, rgba.data(), g_screen.iWidth);
+    // (A replay draws at once, and asks its virtual clock nothing more.)
+    double dueMs = 0;
+    if (g_frameDue && !web::bReplaying()) {
+        if (const auto due = g_frameDue()) dueMs = static_cast<int>(*due - Ticks());
+    }
+    tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(rgba.data()), g_screen.iWidth, g_screen.iHeight,
+                     web::bReplaying() ? 1 : 0, dueMs);
     if (web::bReplaying()) web::ReplayPresented(front);
 }
 
@@ -170,4 +182,7 @@ FrameVerdict ImposedVerdict(DWORD dwStageFrame) {
 }
 
 }  // namespace backend
+
+void web::SetFrameDue(std::function<std::optional<DWORD>()> due) { g_frameDue = std::move(due); }
+
 }  // namespace plat
