@@ -3,7 +3,8 @@
 // harness's words (web/page.js): --keys FILE, --clock-start MS, --work-ms N,
 // --stage N, --no-sound, and --hold-ms MS / --hold-frame N (repeatable); and
 // --playdemo FILE, a demo watched in real time as the desktop's --playdemo
-// plays it (app/demo_playback.h).
+// plays it (app/demo_playback.h); --effects-volume N and --music-volume N
+// (0 to 100), the page's settings.
 #include <unistd.h>
 
 #include <charconv>
@@ -68,6 +69,10 @@ bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, p
                 return false;
             }
             SetLoopRules(*rules);
+        } else if (a == "--effects-volume" || a == "--music-volume") {
+            int volume = 0;
+            bGood = bNumber(v, volume) && volume >= 0 && volume <= 100;
+            (a == "--effects-volume" ? audio.iEffectsVolume : audio.iMusicVolume) = volume;
         } else if (a == "--playdemo") {
             demoFile = v;
         } else if (a == "--clock-start") {

@@ -172,7 +172,9 @@
 
   function showSound() {
     var context = page.audioContext;
-    if (!context) {
+    if (settings.mute) {
+      sound.textContent = 'Sound off (muted in the settings).';
+    } else if (!context) {
       sound.textContent = page.screen === 'playing' ? 'No sound.' : 'Sound starts with your first key press.';
     } else {
       sound.textContent = context.state === 'running' ? 'Sound on.' : 'Sound starts with your first key press.';
@@ -187,6 +189,7 @@
 
   function unlockSound() {
     var context = page.audioContext;
+    if (settings.mute) return;
     if (context && context.state !== 'running') context.resume().then(showSound, function() {});
   }
 
@@ -200,10 +203,12 @@
   function layout() {
     var w = stage.clientWidth, h = stage.clientHeight;
     var fit = Math.min(w / canvas.width, h / canvas.height);
-    // Whole multiples keep every pixel square; a smaller space gets the picture shrunk to fit.
-    var scale = fit >= 1 ? Math.floor(fit) : fit;
+    // Whole multiples keep every pixel square; a smaller space, or "fill",
+    // gets the picture scaled to fit, smoothly below 1 (no row dropped).
+    var scale = fit >= 1 && settings.scale === 'whole' ? Math.floor(fit) : fit;
     canvas.style.width = Math.floor(canvas.width * scale) + 'px';
     canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    canvas.style.imageRendering = scale < 1 ? 'auto' : '';
   }
 
   function toggleFullscreen() {
@@ -213,6 +218,73 @@
       stage.requestFullscreen().catch(function() {});
     }
     canvas.focus();
+  }
+
+  // ---- the settings, kept in localStorage ----
+
+  var SETTINGS_KEY = 'tyvok.settings';
+  var DEFAULTS = {effects: 100, music: 100, mute: false, stage: 1, scale: 'whole'};
+  var settings = readSettings();
+
+  function readSettings() {
+    var kept = {};
+    try {
+      kept = JSON.parse(localStorage.getItem(SETTINGS_KEY) || '{}') || {};
+    } catch (e) { /* unreadable: the defaults */ }
+    var volume = function(v, d) { return Number.isInteger(v) && v >= 0 && v <= 100 ? v : d; };
+    return {
+      effects: volume(kept.effects, DEFAULTS.effects),
+      music: volume(kept.music, DEFAULTS.music),
+      mute: kept.mute === true,
+      stage: kept.stage === 2 ? 2 : 1,
+      scale: kept.scale === 'fill' ? 'fill' : 'whole',
+    };
+  }
+
+  function saveSettings() {
+    try {
+      localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings));
+    } catch (e) { /* storage refused: kept for this page only */ }
+  }
+
+  function showSettings() {
+    $('set-effects').value = settings.effects;
+    $('out-effects').textContent = settings.effects;
+    $('set-music').value = settings.music;
+    $('out-music').textContent = settings.music;
+    $('set-mute').checked = settings.mute;
+    $('set-stage').value = String(settings.stage);
+    $('set-scale').value = settings.scale;
+  }
+
+  // What a game started now is given: the volumes, and the stage unless the address names one.
+  function settingsArgs() {
+    var args = ['--effects-volume', String(settings.effects), '--music-volume', String(settings.music)];
+    if (!params.has('stage') && replay === null) args.push('--stage', String(settings.stage));
+    return args;
+  }
+
+  // Mute works at once: the effects' context is suspended and the music muted.
+  function applyMute() {
+    var context = page.audioContext;
+    if (context) {
+      if (settings.mute && context.state === 'running') context.suspend().catch(function() {});
+      if (!settings.mute && context.state === 'suspended') context.resume().catch(function() {});
+    }
+    if (page.musicElement) page.musicElement.muted = settings.mute;
+    showSound();
+  }
+
+  function settingChanged() {
+    settings.effects = Number($('set-effects').value);
+    settings.music = Number($('set-music').value);
+    settings.mute = $('set-mute').checked;
+    settings.stage = Number($('set-stage').value);
+    settings.scale = $('set-scale').value;
+    saveSettings();
+    showSettings();
+    applyMute();
+    layout();
   }
 
   // ---- what the game tells the page (platform/web/library.js), one object a run ----
@@ -257,9 +329,12 @@
       audio: function(context) {
         this.audioContext = context;
         context.onstatechange = showSound;
-        showSound();
+        applyMute();
       },
-      music: function(element) { this.musicElement = element; },
+      music: function(element) {
+        this.musicElement = element;
+        element.muted = settings.mute;
+      },
       message: function(caption, text) {
         this.report.push(caption + ': ' + text);
         $('message-caption').textContent = caption;
@@ -320,7 +395,7 @@
     status.textContent = 'Starting…';
     var config = {
       canvas: canvas,
-      arguments: query.args.concat(demo ? ['--playdemo', demoPath] : []),
+      arguments: settingsArgs().concat(query.args, demo ? ['--playdemo', demoPath] : []),
       tyvokPage: run,
       print: function(text) { console.log(text); },
       printErr: function(text) {
@@ -363,7 +438,16 @@
   window.addEventListener('focus', showAway);
   window.addEventListener('blur', showAway);
   $('fullscreen').addEventListener('click', toggleFullscreen);
+  // The settings' own keys are not the game's (nor a start).
+  var inSettings = function(e) { return $('settings').contains(e.target); };
+  window.addEventListener('keyup', function(e) {
+    if (inSettings(e)) e.stopImmediatePropagation();
+  }, true);
   window.addEventListener('keydown', function(e) {
+    if (inSettings(e)) {
+      e.stopImmediatePropagation();
+      return;
+    }
     unlockSound();
     if ((e.code === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
       e.preventDefault();
@@ -408,6 +492,25 @@
     e.stopPropagation();
     start();
   });
+  $('settings-open').addEventListener('click', function() {
+    $('settings').hidden = !$('settings').hidden;
+    showSettings();
+  });
+  $('settings-close').addEventListener('click', function() {
+    $('settings').hidden = true;
+    canvas.focus();
+  });
+  $('settings-reset').addEventListener('click', function() {
+    settings = Object.assign({}, DEFAULTS);
+    try {
+      localStorage.removeItem(SETTINGS_KEY);
+    } catch (e) { /* nothing kept */ }
+    showSettings();
+    applyMute();
+    layout();
+  });
+  $('settings-form').addEventListener('input', settingChanged);
+  $('settings-form').addEventListener('change', settingChanged);
   $('message-ok').addEventListener('click', function() {
     $('message').hidden = true;
     canvas.focus();
@@ -418,6 +521,8 @@
   window.addEventListener('unhandledrejection', function(e) {
     if (page.screen === 'playing') fatal(e.reason);
   });
+  showSettings();
+  showSound();
   layout();
   canvas.focus();
   window.Module = {canvas: canvas, tyvokPage: page};

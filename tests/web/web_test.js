@@ -222,6 +222,55 @@ async function watchDemo(browser, base, errors, shots) {
   await page.close();
 }
 
+// The settings: changed, kept across a reload (localStorage), given to the
+// game that starts, and Reset brings the defaults back.
+async function settings(browser, base, errors, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'settings');
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  await page.click('#settings-open');
+  await page.evaluate(() => {
+    const set = (id, value) => {
+      const e = document.getElementById(id);
+      if (e.type === 'checkbox') e.checked = value; else e.value = value;
+      e.dispatchEvent(new Event('change', {bubbles: true}));
+    };
+    set('set-music', '40');
+    set('set-effects', '75');
+    set('set-mute', true);
+    set('set-stage', '2');
+    set('set-scale', 'fill');
+  });
+  if (shots) await page.screenshot({path: path.join(shots, 'web-settings.png')});
+  await page.reload();
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const kept = await page.evaluate(() => ({
+    music: document.getElementById('set-music').value, effects: document.getElementById('set-effects').value,
+    mute: document.getElementById('set-mute').checked, stage: document.getElementById('set-stage').value,
+    scale: document.getElementById('set-scale').value, sound: document.getElementById('sound').textContent,
+    width: document.getElementById('screen').style.width,
+  }));
+  await page.keyboard.press('Space', {delay: 50});
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
+  const args = await page.evaluate(() => Module.arguments.join(' '));
+  console.log(`web: settings after a reload: ${JSON.stringify(kept)}; the game was given "${args}"`);
+  assert.deepStrictEqual([kept.music, kept.effects, kept.mute, kept.stage, kept.scale], ['40', '75', true, '2', 'fill']);
+  assert.strictEqual(kept.sound, 'Sound off (muted in the settings).');
+  assert.match(args, /--effects-volume 75 --music-volume 40 --stage 2/);
+  await page.click('#settings-open');
+  await page.click('#settings-reset');
+  await page.reload();
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const reset = await page.evaluate(() => [document.getElementById('set-music').value,
+                                           document.getElementById('set-mute').checked,
+                                           document.getElementById('set-stage').value,
+                                           localStorage.getItem('tyvok.settings')]);
+  console.log(`web: after Reset and a reload: ${JSON.stringify(reset)}`);
+  assert.deepStrictEqual(reset, ['100', false, '1', null]);
+  await page.close();
+}
+
 async function stageFrame(page) {
   return page.evaluate(() => ({frame: Module._tyvok_stage_frame(), ms: performance.now()}));
 }
@@ -452,6 +501,7 @@ async function compressed(site) {
     for (const r of REPLAYS) await replay(browser, base, errors, r);
     await failures(browser, base, o.shots);
     await watchDemo(browser, base, errors, o.shots);
+    await settings(browser, base, errors, o.shots);
     await realTime(browser, base, errors, o.shots);
     assert.deepStrictEqual(errors, [], 'errors in the console');
     console.log('web: all checks passed');
