@@ -71,7 +71,7 @@ cmake --build build-web/wasm -j "$jobs"
 
 # The site.
 mkdir -p "$site"
-cp web/index.html web/page.js web/page.css "$site"/
+cp web/index.html web/page.js web/touch.js web/page.css "$site"/
 cp "$native"/icons/tyvok-32.png "$site"/icon.png
 cp build-web/wasm/game.js build-web/wasm/game.wasm build-web/wasm/game.data "$site"/
 # Emscripten's data package names itself with a random UUID at every link:

@@ -23,6 +23,7 @@
 #include "platform/options/audio_options.h"
 #include "platform/options/replay_options.h"
 #include "platform/web/web.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -103,6 +104,13 @@ extern "C" {
 
 // The stage frame while a stage plays, -1 elsewhere (for the page's tests).
 int tyvok_stage_frame() { return wTask == TASK_PLAY ? static_cast<int>(dwStageFrame) : -1; }
+
+// The title menu's item the player is on (0 start, 1 나가기): a tap on the
+// other item moves there first (web/touch.js).
+int tyvok_menu_item() { return byMenu; }
+
+// Whether the game reads this virtual key as held (for the page's tests of touch).
+int tyvok_key_held(int iVirtKey) { return (plat::GetAsyncKeyState(iVirtKey) & 0x8000) != 0 ? 1 : 0; }
 
 }  // extern "C"
 

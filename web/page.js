@@ -439,7 +439,7 @@
   window.addEventListener('blur', showAway);
   $('fullscreen').addEventListener('click', toggleFullscreen);
   // The settings' own keys are not the game's (nor a start).
-  var inSettings = function(e) { return $('settings').contains(e.target); };
+  var inSettings = function(e) { return e.target instanceof Node && $('settings').contains(e.target); };
   window.addEventListener('keyup', function(e) {
     if (inSettings(e)) e.stopImmediatePropagation();
   }, true);

@@ -271,6 +271,58 @@ async function settings(browser, base, errors, shots) {
   await page.close();
 }
 
+// Touch on a phone (390 x 844): a tap starts, a tap on the title's first item
+// starts the stage, and two fingers at once steer right on the pad and hold
+// fire: the game reads Right and Ctrl held and fires, and lets both go after.
+const VK_RIGHT = 0x27, VK_CONTROL = 0x11;
+
+async function touch(browser, base, errors, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'touch');
+  await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true});
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  await page.tap('#cover');
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
+  await sleep(300);
+  const layout = await page.evaluate(() => {
+    const box = e => { const r = document.getElementById(e).getBoundingClientRect();
+                       return {x: r.left, y: r.top, w: r.width, h: r.height}; };
+    return {canvas: box('screen'), pad: box('pad'), fire: box('fire'), touch: !document.getElementById('touch').hidden};
+  });
+  if (shots) await page.screenshot({path: path.join(shots, 'web-phone.png')});
+  assert.ok(layout.touch, 'no touch controls on a touch screen');
+  const c = layout.canvas;
+  await page.touchscreen.tap(c.x + c.w * 320 / 640, c.y + c.h * 400 / 480);
+  await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 10000});
+  const client = await page.target().createCDPSession();
+  Object.assign(layout, await page.evaluate(() => {
+    const box = e => { const r = document.getElementById(e).getBoundingClientRect();
+                       return {x: r.left, y: r.top, w: r.width, h: r.height}; };
+    return {pad: box('pad'), fire: box('fire')};
+  }));
+  const padAt = {x: layout.pad.x + layout.pad.w * 0.95, y: layout.pad.y + layout.pad.h / 2, id: 1};
+  const fireAt = {x: layout.fire.x + layout.fire.w / 2, y: layout.fire.y + layout.fire.h / 2, id: 2};
+  const effects0 = await page.evaluate(() => Module.tyvokPage.effects);
+  await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [padAt]});
+  await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [padAt, fireAt]});
+  await sleep(600);
+  const during = await page.evaluate((r, f) => ({right: Module._tyvok_key_held(r), fire: Module._tyvok_key_held(f),
+                                                 effects: Module.tyvokPage.effects}), VK_RIGHT, VK_CONTROL);
+  await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await sleep(200);
+  const after = await page.evaluate((r, f) => ({right: Module._tyvok_key_held(r), fire: Module._tyvok_key_held(f)}),
+                                    VK_RIGHT, VK_CONTROL);
+  console.log(`web: phone: picture ${c.w}x${c.h.toFixed(0)}, pad at ${layout.pad.x},${layout.pad.y.toFixed(0)}, ` +
+              `fire at ${layout.fire.x},${layout.fire.y.toFixed(0)}; two fingers: Right ${during.right}, ` +
+              `fire ${during.fire}, ${during.effects - effects0} effects; let go: Right ${after.right}, fire ${after.fire}`);
+  assert.strictEqual(c.w, 390, 'the picture does not fill the phone\'s width');
+  assert.deepStrictEqual([during.right, during.fire], [1, 1], 'steering and firing at once did not reach the game');
+  assert.ok(during.effects > effects0, 'firing by touch started no effect');
+  assert.deepStrictEqual([after.right, after.fire], [0, 0], 'the keys stay held after the fingers let go');
+  await page.close();
+}
+
 async function stageFrame(page) {
   return page.evaluate(() => ({frame: Module._tyvok_stage_frame(), ms: performance.now()}));
 }
@@ -502,6 +554,7 @@ async function compressed(site) {
     await failures(browser, base, o.shots);
     await watchDemo(browser, base, errors, o.shots);
     await settings(browser, base, errors, o.shots);
+    await touch(browser, base, errors, o.shots);
     await realTime(browser, base, errors, o.shots);
     assert.deepStrictEqual(errors, [], 'errors in the console');
     console.log('web: all checks passed');
