@@ -527,6 +527,12 @@
   canvas.focus();
   window.Module = {canvas: canvas, tyvokPage: page};
 
+  // Offline: the service worker keeps the site (not for a test's replay,
+  // which is to load what the server has now).
+  if (replay === null && 'serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('tyvok: no offline copy: ' + e.message); });
+  }
+
   if (query.error) {
     showError('This address asks for something the game cannot do.', query.error);
     return;

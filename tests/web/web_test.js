@@ -69,7 +69,8 @@ const FRAME_RATE = 1000 / 15;
 const FRAME_RATE_TOLERANCE = 2;
 
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-               '.png': 'image/png', '.keys': 'text/plain', '.demo': 'text/plain'};
+               '.png': 'image/png', '.keys': 'text/plain', '.demo': 'text/plain',
+               '.webmanifest': 'application/manifest+json'};
 
 // The site at /, the harness's frames and the script under /replay/.
 function serve(site, replay) {
@@ -323,6 +324,36 @@ async function touch(browser, base, errors, shots) {
   await page.close();
 }
 
+// Offline: a first visit leaves the site in the service worker's cache; with
+// the server stopped, a second visit still plays.
+async function offline(browser, site, errors) {
+  const server = await serve(site, site);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'offline');
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const cached = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise(r => setTimeout(r, 100));
+    const names = await caches.keys();
+    const files = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+    return {names, files, controlled: !!navigator.serviceWorker.controller};
+  });
+  server.closeAllConnections();
+  await new Promise(resolve => server.close(resolve));
+  const down = await get(base, '').then(() => 'answered', () => 'no answer');
+  await page.reload();
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 30000});
+  await page.keyboard.press('Space', {delay: 100});
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
+  console.log(`web: offline: cache ${cached.names.join(',')} with ${cached.files} files, controlled ` +
+              `${cached.controlled}; with the server stopped (a fetch: ${down}) the page came back and the title shows`);
+  assert.ok(cached.controlled && cached.files >= 12, 'the site is not in the service worker\'s cache');
+  assert.strictEqual(down, 'no answer', 'the server still answers');
+  await page.close();
+}
+
 async function stageFrame(page) {
   return page.evaluate(() => ({frame: Module._tyvok_stage_frame(), ms: performance.now()}));
 }
@@ -555,6 +586,7 @@ async function compressed(site) {
     await watchDemo(browser, base, errors, o.shots);
     await settings(browser, base, errors, o.shots);
     await touch(browser, base, errors, o.shots);
+    await offline(browser, path.resolve(o.site), errors);
     await realTime(browser, base, errors, o.shots);
     assert.deepStrictEqual(errors, [], 'errors in the console');
     console.log('web: all checks passed');
