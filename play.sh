@@ -4,7 +4,8 @@
 # command go to the game, e.g. ./play.sh --window; they are read from the
 # folder the command was started in, so relative paths work.
 #   ./play.sh --web [PORT]   builds the browser version instead and serves it
-#                            on http://127.0.0.1:PORT/ (default 8000) until Ctrl+C
+#                            on http://127.0.0.1:PORT/ (default 8000) until Ctrl+C,
+#                            each file compressed (scripts/serve.py)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" = "--web" ]; then
@@ -12,7 +13,7 @@ if [ "${1:-}" = "--web" ]; then
     "$here/scripts/deps.sh" web
     "$here/scripts/web.sh" "$here/build-web/site"
     echo "Play in the browser: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$here/build-web/site" "$port"
+    exec python3 "$here/scripts/serve.py" "$here/build-web/site" "$port"
 fi
 "$here/scripts/deps.sh" play
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -11,7 +11,7 @@ PLAY="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev
 unifont timgm6mb-soundfont"
 # The browser version: Emscripten (its optimiser needs acorn), FluidSynth and
 # the Opus encoder to render the music.
-WEB="emscripten node-acorn fluidsynth opus-tools"
+WEB="emscripten node-acorn fluidsynth opus-tools brotli"
 TEST="$PLAY libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream
 clang libclang-rt-14-dev valgrind dpkg-dev lintian openbox $WEB chromium x11-utils"
 

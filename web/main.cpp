@@ -1,21 +1,29 @@
 // tyvok in the browser: the game on the web backend, in the data folder the
 // page preloads. The page gives a replay's options as a command line, in the
 // harness's words (web/page.js): --keys FILE, --clock-start MS, --work-ms N,
-// --stage N, --no-sound, and --hold-ms MS / --hold-frame N (repeatable).
+// --stage N, --no-sound, and --hold-ms MS / --hold-frame N (repeatable); and
+// --playdemo FILE, a demo watched in real time as the desktop's --playdemo
+// plays it (app/demo_playback.h); --effects-volume N and --music-volume N
+// (0 to 100), the page's settings.
 #include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/demo_playback.h"
+#include "app/frame_clock.h"
 #include "app/globals.h"
 #include "app/loop_rules.h"
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"
 #include "platform/options/replay_options.h"
+#include "platform/web/web.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -29,7 +37,7 @@ bool bNumber(const std::string& s, T& out) {
 }
 
 bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, plat::AudioOptions& audio,
-            std::string& error) {
+            std::string& demoFile, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--no-sound") {
@@ -62,6 +70,12 @@ bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, p
                 return false;
             }
             SetLoopRules(*rules);
+        } else if (a == "--effects-volume" || a == "--music-volume") {
+            int volume = 0;
+            bGood = bNumber(v, volume) && volume >= 0 && volume <= 100;
+            (a == "--effects-volume" ? audio.iEffectsVolume : audio.iMusicVolume) = volume;
+        } else if (a == "--playdemo") {
+            demoFile = v;
         } else if (a == "--clock-start") {
             bGood = bNumber(v, replay.clockStartMs);
         } else if (a == "--work-ms") {
@@ -91,14 +105,23 @@ extern "C" {
 // The stage frame while a stage plays, -1 elsewhere (for the page's tests).
 int tyvok_stage_frame() { return wTask == TASK_PLAY ? static_cast<int>(dwStageFrame) : -1; }
 
+// The title menu's item the player is on (0 start, 1 나가기): a tap on the
+// other item moves there first (web/touch.js).
+int tyvok_menu_item() { return byMenu; }
+
+// Whether the game reads this virtual key as held (for the page's tests of touch).
+int tyvok_key_held(int iVirtKey) { return (plat::GetAsyncKeyState(iVirtKey) & 0x8000) != 0 ? 1 : 0; }
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
     plat::ReplayOptions replay;
     plat::AudioOptions audio;
     std::string error;
-    if (!bParse(std::vector<std::string>(argv + 1, argv + argc), replay, audio, error)) {
+    std::string demoFile;
+    if (!bParse(std::vector<std::string>(argv + 1, argv + argc), replay, audio, demoFile, error)) {
         std::fprintf(stderr, "tyvok: %s\n", error.c_str());
+        tyvok_page_exited(2);
         return 2;
     }
     // As the harness counts: the frame that ends a stage belongs to it, though
@@ -109,10 +132,26 @@ int main(int argc, char** argv) {
     replay.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
     replay.loopTurns = [] { return uLoopTurns; };
     plat::SetReplayOptions(replay);
+    // A play frame is due when its period begins: made early in the
+    // period, it waits for that on the page.
+    plat::web::SetFrameDue([]() -> std::optional<DWORD> {
+        if (!bDrawingPlayFrame) return std::nullopt;
+        return dwBaseTime;
+    });
     plat::SetAudioOptions(audio);
     if (chdir(kDataDir) != 0) {
         std::fprintf(stderr, "tyvok: the game's data is missing (%s)\n", kDataDir);
+        tyvok_page_exited(1);
         return 1;
     }
-    return WinMain();
+    // In the data folder: a demo names the data files it was recorded with.
+    if (!demoFile.empty() && !bStartDemoPlayback(demoFile, false, error)) {
+        std::fprintf(stderr, "tyvok: %s\n", error.c_str());
+        tyvok_page_exited(1);
+        return 1;
+    }
+    const int iCode = WinMain();
+    // The page shows the end, or the failure with the lines above.
+    tyvok_page_exited(iCode);
+    return iCode;
 }

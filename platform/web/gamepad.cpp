@@ -54,9 +54,13 @@ common::GamepadState Read(const EmscriptenGamepadEvent& pad) {
     return s;
 }
 
+// A pad in the standard layout was there at the last poll.
+bool g_bConnected = false;
+
 }  // namespace
 
 void PollGamepads() {
+    g_bConnected = false;
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     common::GamepadState all;
     const int count = emscripten_get_num_gamepads();
@@ -64,6 +68,7 @@ void PollGamepads() {
         EmscriptenGamepadEvent pad;
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS) continue;
         if (!pad.connected || std::string_view(pad.mapping) != "standard") continue;
+        g_bConnected = true;
         all = common::CombineGamepads(all, Read(pad));
     }
     const std::vector<int> pressed = g_keys.Update(all);
@@ -72,6 +77,8 @@ void PollGamepads() {
 }
 
 bool bGamepadHeld(int iVirtKey) { return g_keys.bHeld(iVirtKey); }
+
+bool bGamepadConnected() { return g_bConnected; }
 
 void ReleaseGamepads() {
     g_keys.Update(common::GamepadState{});

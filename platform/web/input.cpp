@@ -116,6 +116,7 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* e, void* pUser) {
     }
     const std::uint32_t actions = bDown ? ActionsOf(*e) : 0;
     g_input.events.push_back(Event{bDown ? Event::Kind::KeyDown : Event::Kind::KeyUp, e->code, actions});
+    tyvok_input_wake();
     // The game's keys are not the page's: no scrolling, no help page, no find bar.
     return bDown && actions != 0 ? EM_TRUE : EM_FALSE;
 }
@@ -123,6 +124,7 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* e, void* pUser) {
 void NoteActivation() {
     const bool bActive = tyvok_page_visible() != 0 && tyvok_page_focused() != 0;
     g_input.events.push_back(Event{Event::Kind::Activate, "", 0, bActive});
+    tyvok_input_wake();
 }
 
 EM_BOOL OnFocus(int eventType, const EmscriptenFocusEvent* e, void* pUser) {

@@ -9,6 +9,53 @@ mergeInto(LibraryManager.library, {
     voices: [],         // id -> {buffer, node, endTime, loop}
     music: null,        // {element, url}
     page: function() { return Module.tyvokPage || {}; },
+    queue: [],          // frames made and not yet drawn, {pixels: address, due}, oldest first
+    ring: 4,            // frames the program keeps (kFrameRing)
+    refresh: 0,         // the requestAnimationFrame asked for
+    waker: null,        // ends the game's wait for input
+    // What reached the screen: frames made, drawn, passed over, and the time between draws (the last ones).
+    present: {produced: 0, presented: 0, neverShown: 0, drawnAt: 0, intervals: [], next: 0},
+    // The refresh's time is when its frame began; the picture reaches the
+    // screen later: a frame due by then counts as due.
+    dueSlackMs: 4,
+    draw: function(now) {
+      TyvokWeb.refresh = 0;
+      var queue = TyvokWeb.queue, image = TyvokWeb.image, p = TyvokWeb.present;
+      var newest = -1;
+      for (var i = 0; i < queue.length; ++i)
+        if (queue[i].due <= now + TyvokWeb.dueSlackMs) newest = i;
+      if (newest >= 0 && image) {
+        p.neverShown += newest;
+        var frame = queue[newest];
+        TyvokWeb.queue = queue = queue.slice(newest + 1);
+        // Straight from the module's memory, no copy in between.
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, frame.pixels, image.width * image.height * 4);
+        TyvokWeb.context.putImageData(new ImageData(bytes, image.width, image.height), 0, 0);
+        ++p.presented;
+        if (p.drawnAt) {
+          if (p.intervals.length < 4096) p.intervals.push(now - p.drawnAt);
+          else p.intervals[p.next++ % 4096] = now - p.drawnAt;
+        }
+        p.drawnAt = now;
+      }
+      if (queue.length && !TyvokWeb.refresh) TyvokWeb.refresh = requestAnimationFrame(TyvokWeb.draw);
+    },
+    // The present figures: repeats are refreshes between two draws less than
+    // 100 ms apart (the game running) that got nothing new, counted in
+    // periods of the median interval (the refresh, while the game makes a
+    // frame for every refresh).
+    figures: function() {
+      var p = TyvokWeb.present, sorted = p.intervals.slice().sort(function(a, b) { return a - b; });
+      var at = function(q) { return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : 0; };
+      var median = at(0.5), repeats = 0, sum = 0;
+      sorted.forEach(function(v) {
+        sum += v;
+        if (median > 0 && v < 100) repeats += Math.max(0, Math.round(v / median) - 1);
+      });
+      return {produced: p.produced, presented: p.presented, neverShown: p.neverShown,
+              repeats: repeats, intervals: sorted.length, meanMs: sorted.length ? sum / sorted.length : 0,
+              p50Ms: median, p99Ms: at(0.99), maxMs: sorted.length ? sorted[sorted.length - 1] : 0};
+    },
   },
 
   // ---- canvas ----
@@ -22,18 +69,61 @@ mergeInto(LibraryManager.library, {
     TyvokWeb.context = canvas.getContext('2d', {alpha: false});
     if (!TyvokWeb.context) return 0;
     TyvokWeb.image = TyvokWeb.context.createImageData(width, height);
+    var page = TyvokWeb.page();
+    page.present = TyvokWeb.figures;
     return 1;
   },
 
-  // rgba: width * height * 4 bytes in the module's memory.
+  // rgba: width * height * 4 bytes in the module's memory, a frame of the
+  // game, due in dueMs (0: now; a play frame made early in its period is
+  // due when its period begins). The page draws at each display refresh
+  // (requestAnimationFrame) the newest frame that is due, once: frames a
+  // newer due one passes before a refresh are never shown. bNow: drawn at
+  // once (a replay, whose holds look at the canvas).
   tyvok_canvas_put__deps: ['$TyvokWeb'],
-  tyvok_canvas_put: function(rgba, width, height) {
+  tyvok_canvas_put: function(rgba, width, height, now, dueMs) {
     var image = TyvokWeb.image;
     if (!image || image.width !== width || image.height !== height) return;
-    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    TyvokWeb.context.putImageData(image, 0, 0);
+    var p = TyvokWeb.present, at = performance.now();
+    ++p.produced;
     var page = TyvokWeb.page();
-    if (page.frame) page.frame();
+    if (page.frame) page.frame(function() { return HEAPU8.slice(rgba, rgba + width * height * 4); });
+    TyvokWeb.queue.push({pixels: rgba, due: at + Math.max(0, dueMs)});
+    // The program keeps the last few frames in a ring (platform/web/window.cpp):
+    // one about to be written over is dropped.
+    while (TyvokWeb.queue.length > TyvokWeb.ring - 1) {
+      TyvokWeb.queue.shift();
+      ++p.neverShown;
+    }
+    if (now) {
+      TyvokWeb.queue[TyvokWeb.queue.length - 1].due = 0;
+      TyvokWeb.draw(at);
+    } else if (!TyvokWeb.refresh) {
+      TyvokWeb.refresh = requestAnimationFrame(TyvokWeb.draw);
+    }
+  },
+
+  // The game waits for input (or this many ms): the page's events end the wait.
+  tyvok_input_wait__deps: ['$TyvokWeb'],
+  tyvok_input_wait: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = 0;
+      var wake = function() {
+        if (TyvokWeb.waker !== wake) return;
+        TyvokWeb.waker = null;
+        clearTimeout(timer);
+        wakeUp();
+      };
+      TyvokWeb.waker = wake;
+      timer = setTimeout(wake, ms);
+    });
+  },
+
+  // Input came: the waiting game goes on, once the event's handler has returned.
+  tyvok_input_wake__deps: ['$TyvokWeb'],
+  tyvok_input_wake: function() {
+    var wake = TyvokWeb.waker;
+    if (wake) Promise.resolve().then(wake);
   },
 
   tyvok_canvas_hide_cursor: function() {
@@ -52,6 +142,13 @@ mergeInto(LibraryManager.library, {
   tyvok_page_closed: function() {
     var page = TyvokWeb.page();
     if (page.closed) page.closed();
+  },
+
+  // The game's main returns with this code (its reasons went to stderr before).
+  tyvok_page_exited__deps: ['$TyvokWeb'],
+  tyvok_page_exited: function(code) {
+    var page = TyvokWeb.page();
+    if (page.exited) page.exited(code);
   },
 
   // The game's window title: the page shows what it says (a pause) in its status line.
@@ -171,6 +268,9 @@ mergeInto(LibraryManager.library, {
     var ac = TyvokWeb.audio;
     _tyvok_voice_stop(id);
     if (!v || !ac || !v.buffer || fromFrame >= v.buffer.length) return;
+    // A context the browser has not let start stays silent (and every start
+    // would be another warning in the console).
+    if (ac.state !== 'running') return;
     var node = ac.createBufferSource();
     node.buffer = v.buffer;
     node.loop = !!loop;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "platform/display.h"
 #include "platform/types.h"
@@ -10,10 +12,13 @@
 
 extern "C" {
 int tyvok_canvas_open(int iWidth, int iHeight);
-void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight);
+void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight, int bNow, double dueMs);
+void tyvok_input_wait(int iMilliseconds);
+void tyvok_input_wake();
 void tyvok_canvas_hide_cursor();
 void tyvok_page_message(const char* pText, const char* pCaption);
 void tyvok_page_closed();
+void tyvok_page_exited(int iCode);
 void tyvok_page_title(const char* pTitle);
 void tyvok_page_hold(const char* pLabel, const std::uint8_t* pIndices, int iLength);
 int tyvok_page_holding();
@@ -38,6 +43,10 @@ int tyvok_music_ended();
 
 namespace plat::web {
 
+// When the frame being presented is due, in the game's ticks: a play frame's
+// period begins then (the program's frame clock); none for other frames.
+void SetFrameDue(std::function<std::optional<DWORD>()> due);
+
 // The page's keyboard, focus and visibility events, registered once.
 void StartInput();
 // Turns the input that came since the last call into messages. Stops after a
@@ -50,6 +59,7 @@ bool bKeyHeld(int iVirtKey);
 // Gamepads through the browser: polled at every turn of the loop.
 void PollGamepads();
 bool bGamepadHeld(int iVirtKey);
+bool bGamepadConnected();
 void ReleaseGamepads();
 
 // The replay (platform/options/replay_options.h): false when its script is bad.

@@ -2,10 +2,14 @@
 // enlarges; the page's events as the game's messages; the browser's clock.
 // The game's loop runs as it is written: whenever it waits, or turns without
 // anything to do, it gives the browser its turn (emscripten_sleep, ASYNCIFY),
-// so that the page draws, plays and takes input.
+// so that the page draws, plays and takes input. As on the desktop, a wait
+// sleeps: until the next frame is due, or until input comes (the page's
+// events end it); the canvas is drawn at the display's refresh (library.js).
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,11 +22,11 @@
 namespace plat {
 namespace {
 
-// While the game waits for input, it looks again this often.
-constexpr int kIdleLookMs = 4;
-// The browser's timers fire late, by a millisecond or so: a sleep until a
-// time ends this much before it and finishes the wait on the clock.
-constexpr int kTimerSlackMs = 2;
+// While the game waits for input with a gamepad in, it looks at the pad this
+// often (pads are polled); without one, the page's events end the wait, and
+// it looks again this seldom anyway.
+constexpr int kPadLookMs = 8;
+constexpr int kIdleLookMs = 1000;
 // A loop that never waits gives the browser its turn at least this often.
 constexpr double kBusyYieldMs = 8.0;
 
@@ -30,17 +34,29 @@ struct Screen {
     bool bOpen = false;
     int iWidth = 640;
     int iHeight = 480;
-    std::vector<std::uint32_t> rgba;
+    // The last frames made, in turn: the page draws the newest due one at
+    // the display's refresh (library.js keeps kFrameRing - 1 waiting).
+    std::array<std::vector<std::uint32_t>, 4> ring;
+    std::size_t next = 0;
     common::FrameConverter converter{common::ColourOrder::kRgbaBytes};
     double lastYieldMs = 0.0;
 };
 
 Screen g_screen;
+std::function<std::optional<DWORD>()> g_frameDue;
 
 void Yield(int ms) {
     emscripten_sleep(static_cast<unsigned>(ms));
     g_screen.lastYieldMs = emscripten_get_now();
 }
+
+// Sleeps until input comes or ms have passed.
+void WaitInput(int ms) {
+    tyvok_input_wait(std::max(ms, 0));
+    g_screen.lastYieldMs = emscripten_get_now();
+}
+
+int LookMs() { return web::bGamepadConnected() ? kPadLookMs : kIdleLookMs; }
 
 }  // namespace
 
@@ -64,6 +80,8 @@ void SetWindowTitle(const char* pTitle) { tyvok_page_title(pTitle); }
 
 void CloseWindow() {
     g_screen.bOpen = false;
+    // The page may start another game: this one's keys and focus events end here.
+    emscripten_html5_remove_all_event_listeners();
     tyvok_page_closed();
 }
 
@@ -76,7 +94,7 @@ void PumpEvents(bool bWait) {
     if (web::bTranslateInput()) return;
     if (bWait) {
         while (!web::bInputWaiting()) {
-            Yield(kIdleLookMs);
+            WaitInput(LookMs());
             web::PollGamepads();
         }
         web::bTranslateInput();
@@ -99,7 +117,7 @@ void WaitEvents(DWORD dwMilliseconds) {
     while (!web::bInputWaiting()) {
         const double left = until - emscripten_get_now();
         if (left <= 0) break;
-        Yield(std::min(static_cast<int>(left) + 1, kIdleLookMs));
+        WaitInput(std::min(static_cast<int>(left) + 1, LookMs()));
         web::PollGamepads();
     }
     web::bTranslateInput();
@@ -110,10 +128,10 @@ void SleepUntil(DWORD dwTicks) {
         web::ReplayIdle();
         return;
     }
+    // The browser's timer fires a little late rather than early; the frame
+    // clock counts from its base, so a late wake-up does not add up.
     const int left = static_cast<int>(dwTicks - Ticks());
-    if (left > kTimerSlackMs) Yield(left - kTimerSlackMs);
-    while (static_cast<int>(dwTicks - Ticks()) > 0) {
-    }
+    if (left > 0) Yield(left);
 }
 
 SHORT KeyState(int iVirtKey) {
@@ -132,7 +150,7 @@ void ShowMessageBox(const char* pText, const char* pCaption) { tyvok_page_messag
 bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight) {
     g_screen.iWidth = static_cast<int>(dwWidth);
     g_screen.iHeight = static_cast<int>(dwHeight);
-    g_screen.rgba.assign(static_cast<std::size_t>(g_screen.iWidth) * g_screen.iHeight, 0xFF000000u);
+    for (auto& rgba : g_screen.ring) rgba.assign(static_cast<std::size_t>(g_screen.iWidth) * g_screen.iHeight, 0xFF000000u);
     g_screen.bOpen = tyvok_canvas_open(g_screen.iWidth, g_screen.iHeight) != 0;
     return g_screen.bOpen;
 }
@@ -144,8 +162,16 @@ void Present(const DirectDrawSurface& front) {
     if (web::bReplaying()) web::ReplayBeforePresent();
     const int w = std::min<int>(g_screen.iWidth, static_cast<int>(front.dwWidth()));
     const int h = std::min<int>(g_screen.iHeight, static_cast<int>(front.dwHeight()));
-    g_screen.converter.Convert(front, w, h, g_screen.rgba.data(), g_screen.iWidth);
-    tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(g_screen.rgba.data()), g_screen.iWidth, g_screen.iHeight);
+    std::vector<std::uint32_t>& rgba = g_screen.ring[g_screen.next];
+    g_screen.next = (g_screen.next + 1) % g_screen.ring.size();
+    g_screen.converter.Convert(front, w, h, rgba.data(), g_screen.iWidth);
+    // (A replay draws at once, and asks its virtual clock nothing more.)
+    double dueMs = 0;
+    if (g_frameDue && !web::bReplaying()) {
+        if (const auto due = g_frameDue()) dueMs = static_cast<int>(*due - Ticks());
+    }
+    tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(rgba.data()), g_screen.iWidth, g_screen.iHeight,
+                     web::bReplaying() ? 1 : 0, dueMs);
     if (web::bReplaying()) web::ReplayPresented(front);
 }
 
@@ -156,4 +182,7 @@ FrameVerdict ImposedVerdict(DWORD dwStageFrame) {
 }
 
 }  // namespace backend
+
+void web::SetFrameDue(std::function<std::optional<DWORD>()> due) { g_frameDue = std::move(due); }
+
 }  // namespace plat

@@ -19,6 +19,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const zlib = require('zlib');
 
 function options() {
   const o = {};
@@ -55,11 +56,21 @@ const REPLAYS = [
     {name: 'demo-frame4440', harness: ['--shot-frame', '4440'], page: ['hold-frame', '4440']},
   ]},
 ];
+// A short demo watched in real time (?demo=): its closing frame, the last
+// before its Esc, equals the harness's, and comes at the game's 15 ms a frame.
+const WATCH = {keys: path.join(__dirname, 'watch.demo'), options: [], frame: 399, holds: [
+  {name: 'watch-frame399', harness: ['--shot-frame', '399']},
+]};
+const WATCH_TOLERANCE = 0.05;
+// The stage's top line shows the last frame's measured time in real
+// milliseconds (three digits after "Stage 01, "): the real clock's, not the script's.
+const ELAPSED_BOX = {x: 176, y: 0, w: 24, h: 16};
 const FRAME_RATE = 1000 / 15;
 const FRAME_RATE_TOLERANCE = 2;
 
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-               '.png': 'image/png', '.keys': 'text/plain', '.demo': 'text/plain'};
+               '.png': 'image/png', '.keys': 'text/plain', '.demo': 'text/plain',
+               '.webmanifest': 'application/manifest+json'};
 
 // The site at /, the harness's frames and the script under /replay/.
 function serve(site, replay) {
@@ -162,6 +173,187 @@ async function replay(browser, base, errors, replay) {
   await page.close();
 }
 
+async function watchDemo(browser, base, errors, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'demo');
+  const warnings = new Map();
+  page.on('console', m => {
+    if (m.type() === 'warning') warnings.set(m.text(), (warnings.get(m.text()) || 0) + 1);
+  });
+  await page.goto(base + '?demo=replay/' + path.basename(WATCH.keys));
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const prompt = await page.evaluate(() => document.getElementById('cover-text').textContent);
+  await page.keyboard.press('Space', {delay: 50});
+  await page.evaluate(f => { Module.tyvokPage.grabFrame = f; }, WATCH.frame);
+  await page.waitForFunction(() => Module.tyvokPage.grabbed !== null, {timeout: 60000});
+  const r = await page.evaluate(async (png, box) => {
+    const p = Module.tyvokPage;
+    const blob = await (await fetch(png)).blob();
+    const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const work = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    work.drawImage(bitmap, 0, 0);
+    const want = work.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const got = p.grabbed.pixels;
+    let differ = want.length === got.length ? 0 : -1, first = -1;
+    for (let i = 0; differ >= 0 && i < want.length; i += 4) {
+      const x = (i / 4) % 640, y = Math.floor(i / 4 / 640);
+      if (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h) continue;
+      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) {
+        if (first < 0) first = i / 4;
+        ++differ;
+      }
+    }
+    return {frame: p.grabbed.frame, differ, first, msPerFrame: (p.grabbed.ms - p.firstStageFrameAt) / (p.grabbed.frame - 1),
+            music: p.musicElement ? p.musicElement.currentTime : -1, effects: p.effects,
+            status: document.getElementById('status').textContent};
+  }, '/replay/' + WATCH.holds[0].name + '.png', ELAPSED_BOX);
+  if (shots) await page.screenshot({path: path.join(shots, 'web-demo.png')});
+  console.log(`web: ?demo=: "${prompt}"; "${r.status}" frame ${r.frame} reached at ${r.msPerFrame.toFixed(2)} ms a ` +
+              `frame, ${r.differ} pixels differ from the harness's, music at ${r.music.toFixed(2)} s, ` +
+              `${r.effects} effects`);
+  assert.strictEqual(r.frame, WATCH.frame, 'the closing frame was not drawn');
+  assert.strictEqual(r.differ, 0, `the closing frame differs from the harness's, the measured frame time aside (first at ${r.first % 640},` +
+                     `${Math.floor(r.first / 640)})`);
+  assert.ok(Math.abs(r.msPerFrame / 15 - 1) <= WATCH_TOLERANCE, `${r.msPerFrame} ms a frame, not 15 ± 5 %`);
+  assert.ok(r.music > 1 && r.effects > 0, 'the demo played without its music or effects');
+  // The playback ends with the demo's Esc, and the game goes on from the title menu.
+  await page.waitForFunction(() => Module._tyvok_stage_frame() < 0, {timeout: 10000});
+  const repeated = [...warnings].filter(([, n]) => n > 1);
+  assert.deepStrictEqual(repeated, [], 'a console warning repeats');
+  await page.close();
+}
+
+// The settings: changed, kept across a reload (localStorage), given to the
+// game that starts, and Reset brings the defaults back.
+async function settings(browser, base, errors, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'settings');
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  await page.click('#settings-open');
+  await page.evaluate(() => {
+    const set = (id, value) => {
+      const e = document.getElementById(id);
+      if (e.type === 'checkbox') e.checked = value; else e.value = value;
+      e.dispatchEvent(new Event('change', {bubbles: true}));
+    };
+    set('set-music', '40');
+    set('set-effects', '75');
+    set('set-mute', true);
+    set('set-stage', '2');
+    set('set-scale', 'fill');
+  });
+  if (shots) await page.screenshot({path: path.join(shots, 'web-settings.png')});
+  await page.reload();
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const kept = await page.evaluate(() => ({
+    music: document.getElementById('set-music').value, effects: document.getElementById('set-effects').value,
+    mute: document.getElementById('set-mute').checked, stage: document.getElementById('set-stage').value,
+    scale: document.getElementById('set-scale').value, sound: document.getElementById('sound').textContent,
+    width: document.getElementById('screen').style.width,
+  }));
+  await page.keyboard.press('Space', {delay: 50});
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
+  const args = await page.evaluate(() => Module.arguments.join(' '));
+  console.log(`web: settings after a reload: ${JSON.stringify(kept)}; the game was given "${args}"`);
+  assert.deepStrictEqual([kept.music, kept.effects, kept.mute, kept.stage, kept.scale], ['40', '75', true, '2', 'fill']);
+  assert.strictEqual(kept.sound, 'Sound off (muted in the settings).');
+  assert.match(args, /--effects-volume 75 --music-volume 40 --stage 2/);
+  await page.click('#settings-open');
+  await page.click('#settings-reset');
+  await page.reload();
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const reset = await page.evaluate(() => [document.getElementById('set-music').value,
+                                           document.getElementById('set-mute').checked,
+                                           document.getElementById('set-stage').value,
+                                           localStorage.getItem('tyvok.settings')]);
+  console.log(`web: after Reset and a reload: ${JSON.stringify(reset)}`);
+  assert.deepStrictEqual(reset, ['100', false, '1', null]);
+  await page.close();
+}
+
+// Touch on a phone (390 x 844): a tap starts, a tap on the title's first item
+// starts the stage, and two fingers at once steer right on the pad and hold
+// fire: the game reads Right and Ctrl held and fires, and lets both go after.
+const VK_RIGHT = 0x27, VK_CONTROL = 0x11;
+
+async function touch(browser, base, errors, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'touch');
+  await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true});
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  await page.tap('#cover');
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
+  await sleep(300);
+  const layout = await page.evaluate(() => {
+    const box = e => { const r = document.getElementById(e).getBoundingClientRect();
+                       return {x: r.left, y: r.top, w: r.width, h: r.height}; };
+    return {canvas: box('screen'), pad: box('pad'), fire: box('fire'), touch: !document.getElementById('touch').hidden};
+  });
+  if (shots) await page.screenshot({path: path.join(shots, 'web-phone.png')});
+  assert.ok(layout.touch, 'no touch controls on a touch screen');
+  const c = layout.canvas;
+  await page.touchscreen.tap(c.x + c.w * 320 / 640, c.y + c.h * 400 / 480);
+  await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 10000});
+  const client = await page.target().createCDPSession();
+  Object.assign(layout, await page.evaluate(() => {
+    const box = e => { const r = document.getElementById(e).getBoundingClientRect();
+                       return {x: r.left, y: r.top, w: r.width, h: r.height}; };
+    return {pad: box('pad'), fire: box('fire')};
+  }));
+  const padAt = {x: layout.pad.x + layout.pad.w * 0.95, y: layout.pad.y + layout.pad.h / 2, id: 1};
+  const fireAt = {x: layout.fire.x + layout.fire.w / 2, y: layout.fire.y + layout.fire.h / 2, id: 2};
+  const effects0 = await page.evaluate(() => Module.tyvokPage.effects);
+  await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [padAt]});
+  await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [padAt, fireAt]});
+  await sleep(600);
+  const during = await page.evaluate((r, f) => ({right: Module._tyvok_key_held(r), fire: Module._tyvok_key_held(f),
+                                                 effects: Module.tyvokPage.effects}), VK_RIGHT, VK_CONTROL);
+  await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await sleep(200);
+  const after = await page.evaluate((r, f) => ({right: Module._tyvok_key_held(r), fire: Module._tyvok_key_held(f)}),
+                                    VK_RIGHT, VK_CONTROL);
+  console.log(`web: phone: picture ${c.w}x${c.h.toFixed(0)}, pad at ${layout.pad.x},${layout.pad.y.toFixed(0)}, ` +
+              `fire at ${layout.fire.x},${layout.fire.y.toFixed(0)}; two fingers: Right ${during.right}, ` +
+              `fire ${during.fire}, ${during.effects - effects0} effects; let go: Right ${after.right}, fire ${after.fire}`);
+  assert.strictEqual(c.w, 390, 'the picture does not fill the phone\'s width');
+  assert.deepStrictEqual([during.right, during.fire], [1, 1], 'steering and firing at once did not reach the game');
+  assert.ok(during.effects > effects0, 'firing by touch started no effect');
+  assert.deepStrictEqual([after.right, after.fire], [0, 0], 'the keys stay held after the fingers let go');
+  await page.close();
+}
+
+// Offline: a first visit leaves the site in the service worker's cache; with
+// the server stopped, a second visit still plays.
+async function offline(browser, site, errors) {
+  const server = await serve(site, site);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'offline');
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const cached = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise(r => setTimeout(r, 100));
+    const names = await caches.keys();
+    const files = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+    return {names, files, controlled: !!navigator.serviceWorker.controller};
+  });
+  server.closeAllConnections();
+  await new Promise(resolve => server.close(resolve));
+  const down = await get(base, '').then(() => 'answered', () => 'no answer');
+  await page.reload();
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 30000});
+  await page.keyboard.press('Space', {delay: 100});
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
+  console.log(`web: offline: cache ${cached.names.join(',')} with ${cached.files} files, controlled ` +
+              `${cached.controlled}; with the server stopped (a fetch: ${down}) the page came back and the title shows`);
+  assert.ok(cached.controlled && cached.files >= 12, 'the site is not in the service worker\'s cache');
+  assert.strictEqual(down, 'no answer', 'the server still answers');
+  await page.close();
+}
+
 async function stageFrame(page) {
   return page.evaluate(() => ({frame: Module._tyvok_stage_frame(), ms: performance.now()}));
 }
@@ -170,6 +362,13 @@ async function realTime(browser, base, errors, shots) {
   const page = await browser.newPage();
   watchConsole(page, errors, 'play');
   await page.goto(base);
+  // The page's start screen, over the picture, until a key or a tap.
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const prompt = await page.evaluate(() => document.getElementById('cover-text').textContent);
+  console.log(`web: the start screen says "${prompt}"`);
+  assert.strictEqual(prompt, 'Press a key or tap to play');
+  if (shots) await page.screenshot({path: path.join(shots, 'web-start.png')});
+  await page.keyboard.press('Space', {delay: 100});
   await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 60000});
   const toTitle = await page.evaluate(() => Module.tyvokPage.firstFrameAt);
   console.log(`web: from the page's start to the title: ${toTitle.toFixed(0)} ms`);
@@ -237,21 +436,138 @@ async function realTime(browser, base, errors, shots) {
 
   // F1 pauses, and the status line says so; F1 again resumes.
   const statusNow = () => page.evaluate(() => document.getElementById('status').textContent);
+  const pauseShown = () => page.evaluate(() => {
+    const e = document.getElementById('state-pause');
+    return e.hidden ? '' : e.textContent;
+  });
   await page.keyboard.press('F1', {delay: 100});
   await sleep(300);
-  const paused = {status: await statusNow(), frame: (await stageFrame(page)).frame};
+  const paused = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown()};
+  if (shots) await page.screenshot({path: path.join(shots, 'web-paused.png')});
   await sleep(500);
   const stillPaused = (await stageFrame(page)).frame;
   await page.keyboard.press('F1', {delay: 100});
   await sleep(500);
-  const resumed = {status: await statusNow(), frame: (await stageFrame(page)).frame};
+  const resumed = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown()};
   console.log(`web: F1: "${paused.status}", frames ${paused.frame} -> ${stillPaused}; F1: "${resumed.status}", ` +
               `frame ${resumed.frame}`);
   assert.strictEqual(paused.status, 'Paused.', 'the status line does not say the game is paused');
   assert.strictEqual(stillPaused, paused.frame, 'frames went on while paused');
   assert.strictEqual(resumed.status, 'Running.', 'the status line still says paused');
   assert.ok(resumed.frame > stillPaused, 'F1 again did not resume');
+  console.log(`web: beside the picture while paused: "${paused.shown}", resumed: "${resumed.shown}"`);
+  assert.strictEqual(paused.shown, 'Paused: F1 resumes', 'the pause is not shown beside the picture');
+  assert.strictEqual(resumed.shown, '', 'the pause is still shown after resuming');
+
+  // Esc leaves the stage; on the title, Down and Return choose 나가기 and the game
+  // ends: the page offers to play again, and a new game comes up without a reload.
+  await page.keyboard.press('Escape', {delay: 100});
+  await page.waitForFunction(() => Module._tyvok_stage_frame() < 0, {timeout: 10000});
+  await sleep(300);
+  await page.keyboard.press('ArrowDown', {delay: 100});
+  await sleep(200);
+  await page.keyboard.press('Enter', {delay: 100});
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'ended', {timeout: 10000});
+  const ended = await page.evaluate(() => ({text: document.getElementById('cover-text').textContent,
+                                             action: document.getElementById('cover-action').textContent}));
+  if (shots) await page.screenshot({path: path.join(shots, 'web-ended.png')});
+  const firstRun = await page.evaluate(() => Module.tyvokPage);
+  await page.click('#cover-action');
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'playing' && Module.tyvokPage.frames > 0,
+                             {timeout: 30000});
+  await page.keyboard.press('Enter', {delay: 100});
+  await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 10000});
+  const again = await stageFrame(page);
+  console.log(`web: after 나가기 the page says "${ended.text}" with "${ended.action}"; played again to stage ` +
+              `frame ${again.frame}`);
+  assert.strictEqual(ended.text, 'The game has ended.');
+  assert.strictEqual(ended.action, 'Play again');
+  assert.ok(firstRun.ended, 'the first game did not end');
   await page.close();
+}
+
+// Each failure gets a screen of its own over the picture, in words, with a way
+// back to the title.
+const FAILURES = [
+  {query: 'keys=replay/nonexistent.keys', text: 'Cannot load replay/nonexistent.keys: HTTP 404 Not Found.'},
+  {query: 'keys=replay/replay.keys&clock-start=abc', detail: 'clock-start=abc: not a whole number.'},
+  {query: 'keys=replay/replay.keys&hold-frame=100,x', detail: 'hold-frame=x: not a whole number.'},
+  {query: 'keys=replay/replay.keys&stage=256', detail: 'stage=256: out of range (0 to 255).'},
+  {query: 'keys=replay/replay.keys&work-ms=99999999999', detail: 'work-ms=99999999999: out of range (0 to 4294967295).'},
+  {query: 'keys=index.html', text: 'The game stopped (exit code 1).', detail: /index\.html: line 1: /},
+];
+
+async function failures(browser, base, shots) {
+  const page = await browser.newPage();
+  for (const f of FAILURES) {
+    await page.goto(base + '?' + f.query);
+    await page.waitForFunction(() => Module.tyvokPage.screen === 'error', {timeout: 30000});
+    const got = await page.evaluate(() => ({
+      text: document.getElementById('cover-text').textContent,
+      detail: document.getElementById('cover-detail').textContent,
+      back: document.getElementById('cover-back').hidden ? null : document.getElementById('cover-back').href,
+    }));
+    console.log(`web: ?${f.query}: "${got.text}" ${got.detail ? '"' + got.detail.replace(/\n/g, ' | ') + '"' : ''}`);
+    if (f.text) assert.strictEqual(got.text, f.text);
+    if (f.detail instanceof RegExp) assert.match(got.detail, f.detail);
+    else if (f.detail) assert.strictEqual(got.detail, f.detail);
+    assert.strictEqual(got.back, base, 'no way back to the title');
+    if (shots && f === FAILURES[0]) await page.screenshot({path: path.join(shots, 'web-error.png')});
+  }
+  // The way back leads to the title's start screen.
+  await page.click('#cover-back');
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 30000});
+  console.log('web: "Back to the title" leads to the start screen');
+  await page.close();
+}
+
+// The site's own server (scripts/serve.py, what ./play.sh --web runs): each
+// file sent compressed as the browser accepts it, with Content-Encoding and
+// Vary, and the bytes the same as the file's once decompressed.
+const SERVE = path.join(__dirname, '..', '..', 'scripts', 'serve.py');
+
+function startServe(site) {
+  const child = childProcess.spawn('python3', [SERVE, site, '0'], {stdio: ['ignore', 'pipe', 'ignore']});
+  return new Promise((resolve, reject) => {
+    child.stdout.once('data', d => resolve({child, base: String(d).trim()}));
+    child.once('exit', code => reject(new Error('scripts/serve.py exited with ' + code)));
+  });
+}
+
+function get(url, encoding) {
+  return new Promise((resolve, reject) => {
+    http.get(url, {headers: encoding ? {'Accept-Encoding': encoding} : {}}, res => {
+      const parts = [];
+      res.on('data', d => parts.push(d));
+      res.on('end', () => resolve({headers: res.headers, body: Buffer.concat(parts)}));
+    }).on('error', reject);
+  });
+}
+
+const ENCODINGS = [
+  {accept: 'gzip, deflate, br', want: 'br', unpack: zlib.brotliDecompressSync},
+  {accept: 'gzip', want: 'gzip', unpack: zlib.gunzipSync},
+  {accept: '', want: undefined, unpack: b => b},
+];
+
+async function compressed(site) {
+  const served = await startServe(site);
+  try {
+    for (const file of ['game.wasm', 'game.data', 'index.html']) {
+      const original = fs.readFileSync(path.join(site, file));
+      for (const e of ENCODINGS) {
+        const r = await get(served.base + file, e.accept);
+        const want = e.want === 'br' && !fs.existsSync(path.join(site, file + '.br')) ? 'gzip' : e.want;
+        assert.strictEqual(r.headers['content-encoding'], want, `${file} for "${e.accept}"`);
+        assert.strictEqual(r.headers['vary'], 'Accept-Encoding', `${file}: no Vary`);
+        const body = want === 'gzip' ? zlib.gunzipSync(r.body) : e.unpack(r.body);
+        assert.ok(body.equals(original), `${file} sent as ${want} is not the file`);
+        console.log(`web: serve.py: ${file} for "${e.accept}": ${want || 'identity'}, ${r.body.length} bytes`);
+      }
+    }
+  } finally {
+    served.child.kill();
+  }
 }
 
 (async () => {
@@ -259,12 +575,18 @@ async function realTime(browser, base, errors, shots) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tyvok-web-'));
   let browser = null, server = null;
   try {
-    for (const r of REPLAYS) harnessFrames(o, work, r);
+    await compressed(path.resolve(o.site));
+    for (const r of REPLAYS.concat([WATCH])) harnessFrames(o, work, r);
     server = await serve(path.resolve(o.site), work);
     const base = `http://127.0.0.1:${server.address().port}/`;
     browser = await launch(path.join(work, 'profile'));
     const errors = [];
     for (const r of REPLAYS) await replay(browser, base, errors, r);
+    await failures(browser, base, o.shots);
+    await watchDemo(browser, base, errors, o.shots);
+    await settings(browser, base, errors, o.shots);
+    await touch(browser, base, errors, o.shots);
+    await offline(browser, path.resolve(o.site), errors);
     await realTime(browser, base, errors, o.shots);
     assert.deepStrictEqual(errors, [], 'errors in the console');
     console.log('web: all checks passed');

@@ -1,0 +1,198 @@
+// The browser build at the display's refresh, and what it costs: one run of
+// the site in headless Chromium (60 Hz), measured, never asserted.
+//   node bench/web_present.js SITE_DIR
+// (puppeteer-core from tests/web: run tests/web/run once first.)
+// Phases, in one run: the title idle, play (F12 invincible, fire held,
+// steering now and then) for 20 s counting refreshes, then 8 s more for its
+// CPU (without the counting), paused (F1), hidden (another tab in front).
+// Prints for each the renderer processes' CPU from /proc over 8 s (% of one
+// core, all renderers summed), and for play the refresh figures:
+//  - repeats: refreshes that got no new picture while the stage ran;
+//  - doubles: refreshes that got two or more new pictures (all but the last unseen);
+//  - never shown: the game's frames that never reached the screen;
+// counted by wrapping the canvas's putImageData and a requestAnimationFrame
+// loop, so that the same script measures any version of the page; and the
+// page's own present figures where it has them (Module.tyvokPage.present).
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'puppeteer-core'));
+
+const CPU_MS = 8000;
+const PLAY_MS = 20000;
+const TICKS = 100;  // clock ticks a second in /proc/PID/stat (USER_HZ)
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+function serve(site) {
+  const server = http.createServer((req, res) => {
+    let rel = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    if (rel.endsWith('/')) rel += 'index.html';
+    const file = path.join(site, path.normalize(rel));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function children(pid) {
+  const out = [];
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (ppid === pid) out.push(Number(d), ...children(Number(d)));
+    } catch (e) { /* gone */ }
+  }
+  return out;
+}
+
+function renderers(browserPid) {
+  return children(browserPid).filter(p => {
+    try {
+      return fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes('--type=renderer');
+    } catch (e) {
+      return false;
+    }
+  });
+}
+
+function cpuTicks(pids) {
+  let sum = 0;
+  for (const p of pids) {
+    try {
+      const f = fs.readFileSync(`/proc/${p}/stat`, 'utf8').slice(fs.readFileSync(`/proc/${p}/stat`, 'utf8')
+          .lastIndexOf(')') + 2).split(' ');
+      sum += Number(f[11]) + Number(f[12]);
+    } catch (e) { /* gone */ }
+  }
+  return sum;
+}
+
+async function cpu(browser, label) {
+  const pids = renderers(browser.process().pid);
+  const a = cpuTicks(pids), t0 = Date.now();
+  await sleep(CPU_MS);
+  const used = (cpuTicks(pids) - a) / TICKS, wall = (Date.now() - t0) / 1000;
+  const share = 100 * used / wall;
+  console.log(`cpu ${label}: ${share.toFixed(1)} % of a core (${pids.length} renderers, ${wall.toFixed(1)} s)`);
+  return share;
+}
+
+// In the page before its scripts: count pictures put and refreshes.
+function counting() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.__bench = {puts: 0, refreshes: [], on: false, last: 0};
+  CanvasRenderingContext2D.prototype.putImageData = function() {
+    ++window.__bench.puts;
+    return put.apply(this, arguments);
+  };
+  // Only while counting: a loop of its own at every refresh would cost the
+  // renderer what the CPU figures are to show.
+  window.__bench.start = function() {
+    const b = window.__bench;
+    b.on = true;
+    b.last = b.puts;
+    (function refresh() {
+      if (!b.on) return;
+      b.refreshes.push(b.puts - b.last);
+      b.last = b.puts;
+      requestAnimationFrame(refresh);
+    })();
+  };
+}
+
+(async () => {
+  const site = path.resolve(process.argv[2] || 'build-web/site');
+  const server = await serve(site);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tyvok-bench-'));
+  const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         headless: false, args, defaultViewport: {width: 1000, height: 820}});
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(counting);
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    // A start screen takes a key; an older page ignores it on the title.
+    await sleep(1500);
+    await page.keyboard.press('Space', {delay: 100});
+    await page.waitForFunction(() => window.Module && Module.tyvokPage && Module.tyvokPage.frames > 0,
+                               {timeout: 60000});
+    await sleep(1000);
+    const title = await cpu(browser, 'title (idle)');
+
+    await page.keyboard.press('Enter', {delay: 100});
+    await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 30000});
+    await page.keyboard.press('F12', {delay: 100});
+    await page.keyboard.down('ControlLeft');
+    await sleep(500);
+    await page.evaluate(() => {
+      window.__bench.start();
+      window.__bench.frames0 = Module._tyvok_stage_frame();
+      window.__bench.t0 = performance.now();
+      window.__bench.present0 = Module.tyvokPage.present ? Module.tyvokPage.present() : null;
+    });
+    const steer = (async () => {
+      for (let i = 0; i < (PLAY_MS + CPU_MS) / 1000; ++i) {
+        const key = i % 2 ? 'ArrowLeft' : 'ArrowRight';
+        await page.keyboard.down(key);
+        await sleep(500);
+        await page.keyboard.up(key);
+        await sleep(500);
+      }
+    })();
+    await sleep(PLAY_MS);
+    const r = await page.evaluate(() => {
+      const b = window.__bench;
+      b.on = false;
+      b.refreshes.shift();  // the part of a refresh before the count began
+      return {refreshes: b.refreshes, frames: Module._tyvok_stage_frame() - b.frames0,
+              ms: performance.now() - b.t0, present0: b.present0,
+              present: Module.tyvokPage.present ? Module.tyvokPage.present() : null};
+    });
+    const play = await cpu(browser, 'play');
+    await steer;
+    await page.keyboard.up('ControlLeft');
+    const n = r.refreshes.length;
+    const repeats = r.refreshes.filter(x => x === 0).length;
+    const doubles = r.refreshes.filter(x => x >= 2).length;
+    const shown = r.refreshes.filter(x => x >= 1).length;
+    const unseen = r.frames - shown;
+    console.log(`play: ${(r.ms / 1000).toFixed(1)} s, ${n} refreshes (${(n / r.ms * 1000).toFixed(1)} Hz), ` +
+                `${r.frames} stage frames (${(r.frames / r.ms * 1000).toFixed(1)} a second)`);
+    console.log(`refreshes: repeats ${repeats} (${(100 * repeats / n).toFixed(1)} %), two or more new pictures ` +
+                `${doubles} (${(100 * doubles / n).toFixed(1)} %); frames never shown ${unseen} ` +
+                `(${(100 * unseen / r.frames).toFixed(1)} %)`);
+    if (r.present) console.log('the page\'s present figures: ' + JSON.stringify(r.present) + ' (at the start of play: ' +
+                               JSON.stringify(r.present0) + ')');
+
+    await page.keyboard.press('F1', {delay: 100});
+    await sleep(1000);
+    const paused = await cpu(browser, 'paused');
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await sleep(1000);
+    const hidden = await cpu(browser, 'hidden');
+    console.log(`summary: cpu title ${title.toFixed(1)} %, play ${play.toFixed(1)} %, paused ${paused.toFixed(1)} %, ` +
+                `hidden ${hidden.toFixed(1)} %; repeats ${(100 * repeats / n).toFixed(1)} %, doubles ` +
+                `${(100 * doubles / n).toFixed(1)} %, never shown ${(100 * unseen / r.frames).toFixed(1)} %`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+})().catch(e => {
+  console.error('bench: ' + (e && e.message ? e.message : e));
+  process.exit(1);
+});
