@@ -105,7 +105,12 @@ bool bWriteFileAtomic(const std::string& path, const std::string& text, std::str
         error = "cannot make the folder " + dir.string() + ": " + ec.message();
         return false;
     }
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Port: built piece by piece; "." + std::string trips GCC 12's -Wrestrict
+    // false positive at -O3.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string tmpl = (dir / name).string();
     const int fd = mkstemp(tmpl.data());
     if (fd < 0) {
         error = "cannot write in " + dir.string() + ": " + std::strerror(errno);
