@@ -18,21 +18,16 @@ cd "$(dirname "$0")"
 root=$PWD
 jobs=$(nproc 2>/dev/null || echo 2)
 logs=$root/build-logs
-rm -rf "$logs"
-mkdir -p "$logs"
 report=$logs/times
-: >"$report"
-total_start=$(date +%s)
 
-# phase NAME COMMAND...: runs COMMAND (a function of this file) under set -e,
-# prints its time, and stops everything when it fails.
+# phase NAME FUNCTION: runs FUNCTION (below) under set -e, prints its time,
+# and stops everything when it fails.
 phase() {
     name=$1
-    shift
     start=$(date +%s)
     echo "== $name"
     set +e
-    (set -e; "$@")
+    (set -e; "$2")
     status=$?
     set -e
     seconds=$(($(date +%s) - start))
@@ -44,22 +39,28 @@ phase() {
     echo "== $name: $seconds s"
 }
 
-# in_background NAME COMMAND...: the phase in the background, its output into
-# build-logs/NAME.log; finish NAME waits for it and shows the log.
+# in_background NAME FUNCTION: the phase in a session of its own (this script
+# again, with --phase), its output into build-logs/NAME.log; finish NAME
+# waits for it and shows the log. Whatever ends this script ends them too.
+background=""
 in_background() {
-    name=$1
-    (phase "$@") >"$logs/$name.log" 2>&1 &
-    eval "pid_$name=$!"
+    setsid "$root/test.sh" --phase "$1" "$2" >"$logs/$1.log" 2>&1 &
+    eval "pid_$1=$!"
+    background="$background $!"
 }
 finish() {
     eval "pid=\$pid_$1"
-    if wait "$pid"; then
-        cat "$logs/$1.log"
-    else
-        cat "$logs/$1.log"
+    status=0
+    wait "$pid" || status=$?
+    background=$(echo "$background" | sed "s/ $pid\b//")
+    cat "$logs/$1.log"
+    if [ "$status" -ne 0 ]; then
         echo "== $1 failed (build-logs/$1.log)" >&2
         exit 1
     fi
+}
+stop_background() {
+    for pid in $background; do kill -TERM -"$pid" 2>/dev/null || true; done
 }
 
 sanitizer_env() {
@@ -157,10 +158,23 @@ valgrind_stage() { tests/valgrind/run build; }
 web_build() { TYVOK_WERROR=ON TYVOK_JOBS="$jobs" TYVOK_NATIVE_BUILD=build scripts/web.sh build-web/site; }
 web_test() { tests/web/run build-web/site build; }
 
+if [ "${1:-}" = --phase ]; then
+    phase "$2" "$3"
+    exit 0
+fi
+
+rm -rf "$logs"
+mkdir -p "$logs"
+: >"$report"
+total_start=$(date +%s)
+trap stop_background EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 phase deps deps
 phase plain plain
 if [ "$jobs" -gt 2 ]; then
-    in_background web-build web_build
+    in_background web_build web_build
     phase asan asan
     phase clang clang_release
     phase package package
@@ -168,7 +182,7 @@ if [ "$jobs" -gt 2 ]; then
     phase soak soak
     phase valgrind valgrind_stage
     finish fuzz
-    finish web-build
+    finish web_build
 else
     phase asan asan
     phase clang clang_release
@@ -176,9 +190,9 @@ else
     phase fuzz fuzz
     phase soak soak
     phase valgrind valgrind_stage
-    phase web-build web_build
+    phase web_build web_build
 fi
-phase web-test web_test
+phase web_test web_test
 
 echo "== times (wall; with more than two cores some ran at the same time)"
 cat "$report"
