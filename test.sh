@@ -107,7 +107,7 @@ package() {
         echo "the package build failed: build-logs/package-build.log" >&2
         return 1
     fi
-    sed -n '/^Start testing/,/^Total Test time/p' "$logs/package-build.log" | tail -n 6
+    grep -E '^([0-9]+% tests passed|Total Test time)' "$logs/package-build.log"
     sed -n '/^dpkg-buildpackage: info: full upload/,$p' "$logs/package-build.log"
     installed_package
 }
@@ -126,7 +126,10 @@ installed_package() {
         return 0
     fi
     deb=$(ls "$root"/build-deb/tyvok_*.deb)
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+    if ! $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$logs/apt.log" 2>&1; then
+        cat "$logs/apt.log"
+        return 1
+    fi
     status=0
     (
         set -e
@@ -138,7 +141,8 @@ installed_package() {
         echo "installed tyvok-headless on tests/demos/stage1.demo: score, stage frame, lives $got (the demo's: $want)"
         [ -n "$want" ] && [ "$got" = "$want" ]
     ) || status=$?
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tyvok >/dev/null
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tyvok >>"$logs/apt.log" 2>&1 ||
+        { cat "$logs/apt.log"; status=1; }
     [ "$status" -eq 0 ] || { echo "the installed package did not replay the demo to its end" >&2; return 1; }
 }
 

@@ -36,12 +36,14 @@ if(NOT EXISTS "${TYVOK_UNIFONT}")
   message(FATAL_ERROR "TYVOK_UNIFONT: ${TYVOK_UNIFONT} does not exist")
 endif()
 if(TYVOK_UNIFONT MATCHES "\\.gz$")
+  # Unpacked at configure time (and again when the file changes).
   find_program(GZIP gzip REQUIRED)
   set(TYVOK_UNIFONT_HEX ${CMAKE_BINARY_DIR}/unifont.hex)
-  add_custom_command(OUTPUT ${TYVOK_UNIFONT_HEX}
-                     COMMAND ${GZIP} -dc ${TYVOK_UNIFONT} > ${TYVOK_UNIFONT_HEX}
-                     DEPENDS ${TYVOK_UNIFONT}
-                     COMMENT "Unpacking ${TYVOK_UNIFONT}")
+  execute_process(COMMAND ${GZIP} -dc ${TYVOK_UNIFONT} OUTPUT_FILE ${TYVOK_UNIFONT_HEX} RESULT_VARIABLE gunzip)
+  if(NOT gunzip EQUAL 0)
+    message(FATAL_ERROR "TYVOK_UNIFONT: ${TYVOK_UNIFONT} cannot be unpacked")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TYVOK_UNIFONT})
 else()
   set(TYVOK_UNIFONT_HEX ${TYVOK_UNIFONT})
 endif()
