@@ -138,7 +138,14 @@ std::string LinkTarget(const std::string& path) {
 namespace {
 
 // ".NAME." then the writer's process id, ".", and mkstemp's six characters.
-std::string TemporaryPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
+// Port: built piece by piece; "." + std::string trips GCC 12's -Wrestrict
+// false positive at -O3.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".";
+    return prefix;
+}
 
 }  // namespace
 

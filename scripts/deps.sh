@@ -13,7 +13,7 @@ unifont timgm6mb-soundfont"
 # the Opus encoder to render the music.
 WEB="emscripten node-acorn fluidsynth opus-tools brotli"
 TEST="$PLAY libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream
-clang libclang-rt-14-dev valgrind dpkg-dev lintian openbox $WEB chromium x11-utils"
+clang libclang-rt-14-dev valgrind dpkg-dev debhelper lintian openbox $WEB chromium x11-utils"
 
 case "${1:-}" in
 play) PACKAGES=$PLAY ;;

@@ -56,7 +56,12 @@ std::string ScreenshotFileName(const std::tm& t, int iRepeat) {
     std::snprintf(name, sizeof name, "tyvok-%04d-%02d-%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
     std::string s = name;
-    if (iRepeat > 1) s += "-" + std::to_string(iRepeat);
+    // Port: appended piece by piece; "-" + std::string trips GCC 12's -Wrestrict
+    // false positive at -O3.
+    if (iRepeat > 1) {
+        s += '-';
+        s += std::to_string(iRepeat);
+    }
     return s + ".png";
 }
 

@@ -15,12 +15,21 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; exit 1; }
+# The build's own folders (a Debian build puts the game in games/, its data in share/games/).
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+bindir=$(cached CMAKE_INSTALL_BINDIR)
+bindir=${bindir:-bin}
+datadir=$(cached CMAKE_INSTALL_DATADIR)
+datadir=${datadir:-share}
 
-for f in bin/tyvok share/tyvok/Tyvok.Pal share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/man/man6/tyvok.6.gz share/doc/tyvok/copyright share/doc/tyvok/changelog.gz; do
+for f in $bindir/tyvok $bindir/tyvok-headless $datadir/tyvok/Tyvok.Pal share/applications/$id.desktop \
+         share/metainfo/$id.metainfo.xml share/man/man6/tyvok.6.gz share/man/man6/tyvok-headless.6.gz \
+         share/doc/tyvok/copyright share/doc/tyvok/changelog.gz share/doc/tyvok/NEWS.gz; do
     [ -s "$prefix/$f" ] || fail "missing $f"
 done
-[ -x "$prefix/bin/tyvok" ] || fail "bin/tyvok is not executable"
+for f in tyvok tyvok-headless; do
+    [ -x "$prefix/$bindir/$f" ] || fail "$bindir/$f is not executable"
+done
 for size in 16 24 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
     if [ ! -s "$icon" ]; then fail "missing icon $size"; continue; fi
@@ -62,7 +71,7 @@ fi
 mkdir -p "$tmp/elsewhere" "$tmp/xdg"
 cd "$tmp/elsewhere" || exit 1
 export XDG_DATA_HOME="$tmp/xdg" XDG_DATA_DIRS="$tmp/xdg" XDG_CONFIG_HOME="$tmp/config"
-game="$prefix/bin/tyvok"
+game="$prefix/$bindir/tyvok"
 "$game" --help >"$tmp/out" 2>"$tmp/err"
 [ $? -eq 0 ] || fail "--help did not exit 0"
 for o in window fullscreen scale nosound nosfx nomusic soundfont data-dir help version; do
@@ -82,7 +91,7 @@ if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
     [ "$failures" -eq 0 ] || exit 1
     exit 77
 fi
-xvfb-run -a -s "-screen 0 1024x768x24" sh "$here/install_inner.sh" "$game" "$id" || fail "the installed game"
+xvfb-run -a -s "-screen 0 1024x768x24" sh "$here/install_inner.sh" "$game" "$id" "$prefix/$datadir/tyvok" || fail "the installed game"
 
 [ "$failures" -eq 0 ] && echo "install: all checks passed"
 [ "$failures" -eq 0 ]

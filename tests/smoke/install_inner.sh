@@ -5,7 +5,7 @@
 set -u
 game="$1"
 id="$2"
-data="$(dirname "$game")/../share/tyvok"
+data="${3:-$(dirname "$game")/../share/tyvok}"
 export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
 . "$(dirname "$0")/window_lib.sh"
 "$game" 2>"$PWD/game.err" &

@@ -1,4 +1,5 @@
-// HAN-KS.FNT and ENG.FNT, from GNU Unifont (Debian package unifont).
+// HAN-KS.FNT and ENG.FNT, from GNU Unifont's unifont.hex (--unifont; the build
+// finds it, CMake's TYVOK_UNIFONT).
 // HAN-KS.FNT: the 2350 KS X 1001 syllables in code order (lead 0xB0-0xC8,
 // trail 0xA1-0xFE), 16 x 16, 32 bytes each. ENG.FNT: 256 glyphs of 8 x 16,
 // glyph n being Unifont's for code point n where it has a narrow one.
@@ -16,15 +17,13 @@
 
 namespace {
 
-constexpr const char* kUnifont = "/usr/share/unifont/unifont.hex";
-
 // Unifont's glyphs by code point, as bytes (16 for narrow, 32 for wide).
 using GlyphMap = std::map<unsigned, std::vector<unsigned char>>;
 
-std::optional<GlyphMap> ReadUnifont() {
-    std::ifstream f(kUnifont);
+std::optional<GlyphMap> ReadUnifont(const std::filesystem::path& path) {
+    std::ifstream f(path);
     if (!f) {
-        std::fprintf(stderr, "mkdata: cannot read %s (install the Debian package unifont)\n", kUnifont);
+        std::fprintf(stderr, "mkdata: cannot read %s (install the package unifont)\n", path.c_str());
         return std::nullopt;
     }
     GlyphMap glyphs;
@@ -57,7 +56,7 @@ std::optional<unsigned> ToUnicode(iconv_t cd, const unsigned char* pChar, std::s
 }
 
 bool bMakeHangul(const mkdata::Context& ctx) {
-    const auto glyphs = ReadUnifont();
+    const auto glyphs = ReadUnifont(ctx.unifont);
     if (!glyphs) return false;
     iconv_t cd = iconv_open("UTF-32LE", "EUC-KR");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -84,7 +83,7 @@ bool bMakeHangul(const mkdata::Context& ctx) {
 }
 
 bool bMakeEnglish(const mkdata::Context& ctx) {
-    const auto glyphs = ReadUnifont();
+    const auto glyphs = ReadUnifont(ctx.unifont);
     if (!glyphs) return false;
     std::vector<unsigned char> font(256 * 16, 0);
     for (unsigned n = 0; n < 256; ++n) {

@@ -12,6 +12,7 @@ namespace mkdata {
 struct Context {
     std::filesystem::path assets;  // sources kept in the repository
     std::filesystem::path out;     // the data folder being written
+    std::filesystem::path unifont = "/usr/share/unifont/unifont.hex";  // GNU Unifont's glyphs (--unifont)
 };
 
 using GenerateFn = std::function<bool(const Context&)>;

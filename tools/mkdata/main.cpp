@@ -1,4 +1,4 @@
-// mkdata --assets DIR --out DIR [NAME...]: writes the game's data files.
+// mkdata --assets DIR --out DIR [--unifont FILE] [NAME...]: writes the game's data files.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -34,10 +34,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) ctx.assets = argv[++i];
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) ctx.out = argv[++i];
+        else if (std::strcmp(argv[i], "--unifont") == 0 && i + 1 < argc) ctx.unifont = argv[++i];
         else only.emplace_back(argv[i]);
     }
     if (ctx.out.empty()) {
-        std::fprintf(stderr, "usage: mkdata --assets DIR --out DIR [NAME...]\n");
+        std::fprintf(stderr, "usage: mkdata --assets DIR --out DIR [--unifont FILE] [NAME...]\n");
         return 2;
     }
     std::filesystem::create_directories(ctx.out);
