@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    const std::vector<unsigned char> bytes = ReadFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 void Spit(const std::string& path, const std::string& text) { WriteFile(path, {text.begin(), text.end()}); }
 
 TEST(SettingsFileTest, EachKindOfLine) {
@@ -118,10 +113,10 @@ TEST(SettingsFileTest, AtomicWriteMakesTheFolderAndReplacesTheFile) {
     const std::string path = tmp.path() + "/config/tyvok/tyvok.cfg";
     std::string error;
     ASSERT_TRUE(bWriteFileAtomic(path, "scale = 2\n", error)) << error;
-    EXPECT_EQ(Slurp(path), "scale = 2\n");
+    EXPECT_EQ(ReadText(path), "scale = 2\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(bWriteFileAtomic(path, "scale = 3\n", error)) << error;
-    EXPECT_EQ(Slurp(path), "scale = 3\n");
+    EXPECT_EQ(ReadText(path), "scale = 3\n");
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -141,7 +136,7 @@ TEST(SettingsFileTest, AFailedWriteLeavesEverythingAsItWas) {
     std::string error;
     EXPECT_FALSE(bWriteFileAtomic(tmp.path() + "/config/tyvok.cfg", "x\n", error));
     EXPECT_NE(error.find("config"), std::string::npos) << error;
-    EXPECT_EQ(Slurp(tmp.path() + "/config"), "not a folder");
+    EXPECT_EQ(ReadText(tmp.path() + "/config"), "not a folder");
     // The rename fails: a folder stands where the file should be; no temporary file stays.
     std::filesystem::create_directories(tmp.path() + "/d/tyvok.cfg");
     error.clear();

@@ -21,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path) {
-    const std::vector<unsigned char> bytes = ReadFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 mode_t ModeOf(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -133,7 +128,7 @@ TEST(SettingsStoreTest, AChangeIsWrittenToTheLineTheReaderTookInTheFilesOwnWay) 
         // Only the lines the file has are compared: StoreSettings adds the settings it lacks at the end.
         EXPECT_EQ(bSaveSettings(path, now, loaded.settings, error), c.error.empty()) << c.pName;
         EXPECT_EQ(error, At(c.error, path)) << c.pName;
-        const std::string text = Slurp(path);
+        const std::string text = ReadText(path);
         const std::string& after = c.after.empty() ? c.before : c.after;
         EXPECT_EQ(text.substr(0, after.size()), after) << c.pName;
         if (!c.error.empty()) {
@@ -167,7 +162,7 @@ TEST(SettingsStoreTest, ALinkIsWrittenThroughToItsTargetAndStays) {
     ASSERT_TRUE(bSaveSettings(link, now, loaded.settings, error)) << error;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "../../dotfiles/tyvok.cfg");
-    EXPECT_EQ(Slurp(target).rfind("fullscreen = no\n", 0), 0u);
+    EXPECT_EQ(ReadText(target).rfind("fullscreen = no\n", 0), 0u);
     EXPECT_EQ(ModeOf(target), 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "/config/tyvok"), fs::directory_iterator()), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "/dotfiles"), fs::directory_iterator()), 1);
@@ -205,7 +200,7 @@ TEST(SettingsStoreTest, WhatAnInterruptedWriteLeftGoesAtTheNextStart) {
     std::vector<std::string> reports;
     LoadSettings(path, reports);
     for (const auto& f : files) EXPECT_EQ(fs::exists(dir.path() + "/" + f.name), f.bStays) << f.name;
-    EXPECT_EQ(Slurp(path), "fullscreen = yes\n");
+    EXPECT_EQ(ReadText(path), "fullscreen = yes\n");
 }
 
 TEST(SettingsStoreTest, RelativePathsOfTheEnvironmentAreMadeAbsoluteAtStart) {

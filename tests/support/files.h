@@ -21,5 +21,6 @@ private:
 };
 
 std::vector<unsigned char> ReadFile(const std::string& path);
+std::string ReadText(const std::string& path);  // the whole file, as bytes
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
 void WriteText(const std::string& path, const std::string& text);
