@@ -63,23 +63,25 @@ double FrameIntervals::PercentileMs(double q) const {
     return m_maxMs;
 }
 
+namespace {
+
+std::string IntervalsJson(const FrameIntervals& intervals) {
+    return "{\"count\": " + std::to_string(intervals.Count()) + ", \"mean\": " + Number(intervals.MeanMs()) +
+           ", \"p50\": " + Number(intervals.PercentileMs(0.50)) + ", \"p99\": " +
+           Number(intervals.PercentileMs(0.99)) + ", \"max\": " + Number(intervals.MaxMs()) + "}";
+}
+
+}  // namespace
+
 std::string RunFiguresJson(const RunFigures& f) {
     std::string out = "{";
     out += "\"frames_drawn\": " + std::to_string(f.framesDrawn);
     out += ", \"frames_late\": " + std::to_string(f.framesLate);
-    out += ", \"frame_interval_ms\": {\"count\": " + std::to_string(f.intervals.Count());
-    out += ", \"mean\": " + Number(f.intervals.MeanMs());
-    out += ", \"p50\": " + Number(f.intervals.PercentileMs(0.50));
-    out += ", \"p99\": " + Number(f.intervals.PercentileMs(0.99));
-    out += ", \"max\": " + Number(f.intervals.MaxMs()) + "}";
+    out += ", \"frame_interval_ms\": " + IntervalsJson(f.intervals);
     out += ", \"frames_presented\": " + std::to_string(f.framesPresented);
     out += ", \"frames_never_shown\": " + std::to_string(f.framesNeverShown);
     out += ", \"repeats\": " + std::to_string(f.repeats);
-    out += ", \"present_interval_ms\": {\"count\": " + std::to_string(f.presentIntervals.Count());
-    out += ", \"mean\": " + Number(f.presentIntervals.MeanMs());
-    out += ", \"p50\": " + Number(f.presentIntervals.PercentileMs(0.50));
-    out += ", \"p99\": " + Number(f.presentIntervals.PercentileMs(0.99));
-    out += ", \"max\": " + Number(f.presentIntervals.MaxMs()) + "}";
+    out += ", \"present_interval_ms\": " + IntervalsJson(f.presentIntervals);
     out += ", \"cpu_s\": " + Number(f.cpuS);
     out += ", \"wall_s\": " + Number(f.wallS);
     out += ", \"peak_rss_mb\": " + Number(f.peakRssMb);

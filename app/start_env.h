@@ -3,7 +3,7 @@
 // start, the screenshots' folder at F10, the settings when they are written
 // back): the relative ones are made absolute at start, against the folder
 // the game was started in. The XDG variables need nothing: a relative one
-// counts as unset, as the XDG base directory specification says.
+// counts as unset, as the XDG base directory rules have it.
 #pragma once
 
 #include <filesystem>
