@@ -54,7 +54,9 @@ away=$!
 awid=$(wait_window "$away" --class xmessage)
 [ -n "$awid" ] && focus_window "$awid"
 sleep 2
-focus_window "$wid" || { kill "$pid"; exit 1; }
+focus_window "$wid" || {
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "the game had ended, with status $?; the demo's last lines:"; tail -n 5 "$dir/run.demo"; exit 1; }
+    kill "$pid"; exit 1; }
 kill "$away"; wait "$away" 2>/dev/null; away=""
 # Had the other window kept the focus, it would have fallen to the root as
 # the window went: once it is gone, the game's window is given it again.

@@ -28,6 +28,11 @@ focus_window() {
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
         sleep 0.1
     done
+    # A window that is gone (its program ended) cannot take it either: say so.
+    if ! xwininfo -id "$1" >/dev/null 2>&1; then
+        echo "the window $1 did not take the keyboard focus: it no longer exists"
+        return 1
+    fi
     echo "the window $1 did not take the keyboard focus (it is on $(xdotool getwindowfocus 2>&1))"
     return 1
 }
