@@ -76,9 +76,9 @@ void ConvertRowScaled(const BYTE* pSrc, int n, const std::uint32_t* pColours, in
 
 void ConvertRowSquares(const BYTE* pSrc, int n, const std::uint32_t* pColours, int iFactor, BYTE* pDst,
                        std::size_t dstPitch) {
-    int i = 0;
 #if defined(__SSE2__)
     if (iFactor == 2) {
+        int i = 0;
         // Both rows stored from the register: the second is no copy of the first.
         auto* pTop = reinterpret_cast<std::uint32_t*>(pDst);
         auto* pBottom = reinterpret_cast<std::uint32_t*>(pDst + dstPitch);

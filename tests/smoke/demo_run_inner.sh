@@ -42,12 +42,12 @@ sweep() {  # KEY SECONDS
 
 # --- the real run ---
 start_game --record "$dir/run.demo" --stats "$dir/real.json"
-xdotool key Down; sleep 0.3; xdotool key Up; sleep 0.3; xdotool key Return
+tap Down; sleep 0.1; tap Up; sleep 0.1; tap Return
 sleep 1
 sweep F12 0.2                                                  # invincible for the first part
 xdotool keydown ctrl
 for _ in 1 2 3; do sweep Left 2; sweep Right 4; sweep Left 2; sweep Up 1; sweep Down 1; done
-xdotool key F1; sleep 2; xdotool key Left; xdotool key F1      # pause, re-arm the latch, resume
+tap F1; sleep 2; tap Left; tap F1                              # pause, another key, resume
 for _ in 1 2; do sweep Right 3; sweep Left 3; done
 xmessage -geometry 120x40+0+0 away 2>/dev/null &                           # switch to another window and back
 away=$!
@@ -68,10 +68,10 @@ focus_window "$wid" || { kill "$pid"; exit 1; }
 sweep F11 0.2                                                  # and mortal for the last
 for _ in 1 2 3; do sweep Left 2; sweep Right 2; done
 xdotool keyup ctrl
-xdotool key Left; sleep 0.2; xdotool key Escape                # leave the stage
+tap Left; tap Escape                                           # leave the stage
 sleep 3
-xdotool key Down; sleep 0.3; xdotool key Up; sleep 0.3         # a key between the two Escs re-arms the latch
-xdotool key Escape                                             # quit from the title menu
+tap Down; tap Up                                               # a key between the two Escs re-arms the latch
+tap Escape                                                     # quit from the title menu
 wait_game 100
 status=$?
 [ "$status" -eq 0 ] || { echo "the recorded run ended with status $status"; exit 1; }
@@ -98,7 +98,7 @@ compare replay "$dir/replay.json"
 frames=$(field "$real" stage_frame)
 start_game --playdemo "$dir/run.demo" --stats "$dir/play.json"
 sleep $(( frames * 15 / 1000 + 8 ))
-xdotool key Escape                                             # the demo is over: quit from the menu
+tap Escape                                                     # the demo is over: quit from the menu
 wait_game 100
 status=$?
 [ "$status" -eq 0 ] || { echo "the played-back run ended with status $status"; exit 1; }

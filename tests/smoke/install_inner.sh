@@ -20,7 +20,6 @@ focus_window "$wid" || true
 sleep 1
 
 # A tap long enough for the game to see the key held when it reads the key-down.
-tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
 # The process's processor time so far, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo gone; }
 

@@ -25,7 +25,6 @@ title_is() {
 }
 
 # Held as a player holds a key: the title menu polls its keys, and a tap shorter than its turn is missed.
-tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
 
 sleep 1
 tap Return                                 # start the stage

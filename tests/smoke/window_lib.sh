@@ -15,6 +15,11 @@ wait_window() {
     return 1
 }
 
+# tap KEY: a key pressed and held for 0.2 s, so that a game that polls its
+# keys sees it down however loaded the machine is (an instant press and
+# release can both land between two of its polls).
+tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
+
 # focus_window WID: gives the window the keyboard focus and waits until the
 # X server says it has it, asking again for up to 5 s; fails otherwise.
 # Without a window manager nothing else hands the focus back: where the
