@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
-// On a value it cannot read, Parse says what it expected and leaves the
-// setting as it was.
+// On a value it cannot read, Parse says what it expected (made only then:
+// every line's value is parsed) and leaves the setting as it was.
 struct Entry {
     SettingInfo info;
     std::function<bool(const std::string& value, Settings& s, std::string& expected)> parse;
@@ -47,8 +49,9 @@ Entry BoolEntry(const char* name, std::vector<std::string> comment, bool Setting
 Entry NumberEntry(const char* name, std::vector<std::string> comment, int Settings::*field, int lo, int hi) {
     return {{name, std::move(comment)},
             [field, lo, hi](const std::string& v, Settings& s, std::string& expected) {
+                if (bParseNumber(v, lo, hi, s.*field)) return true;
                 expected = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-                return bParseNumber(v, lo, hi, s.*field);
+                return false;
             },
             [field](const Settings& s) { return std::to_string(s.*field); }};
 }
@@ -100,7 +103,6 @@ const std::vector<Entry>& Entries() {
                       {"", "The window's size, WIDTHxHEIGHT (kept when the window is resized), or auto:",
                        "from the scale."}},
                      [](const std::string& v, Settings& s, std::string& expected) {
-                         expected = "WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto";
                          if (v == "auto") {
                              s.iWindowWidth = s.iWindowHeight = 0;
                              return true;
@@ -108,8 +110,10 @@ const std::vector<Entry>& Entries() {
                          const std::size_t x = v.find('x');
                          int w = 0, h = 0;
                          if (x == std::string::npos || !bParseNumber(v.substr(0, x), kMinWindowWidth, 16384, w) ||
-                             !bParseNumber(v.substr(x + 1), kMinWindowHeight, 16384, h))
+                             !bParseNumber(v.substr(x + 1), kMinWindowHeight, 16384, h)) {
+                             expected = "WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto";
                              return false;
+                         }
                          s.iWindowWidth = w;
                          s.iWindowHeight = h;
                          return true;
@@ -146,10 +150,15 @@ const std::vector<Entry>& Entries() {
     return entries;
 }
 
+// Looked up for every line a file has: a table, not a walk through the entries.
 const Entry* pFind(const std::string& name) {
-    for (const Entry& e : Entries())
-        if (e.info.name == name) return &e;
-    return nullptr;
+    static const std::unordered_map<std::string_view, const Entry*> byName = [] {
+        std::unordered_map<std::string_view, const Entry*> m;
+        for (const Entry& e : Entries()) m.emplace(e.info.name, &e);
+        return m;
+    }();
+    const auto it = byName.find(name);
+    return it != byName.end() ? it->second : nullptr;
 }
 
 }  // namespace
@@ -250,7 +259,9 @@ void StoreSettings(const Settings& now, const Settings& before, SettingsFile& fi
     for (const Entry& e : Entries()) {
         const std::string value = e.format(now);
         const int line = taken[static_cast<std::size_t>(&e - Entries().data())];
-        if (line == 0 || value != e.format(before)) file.Set(e.info.name, value, e.info.comment, line);
+        // No line names it (TakenLines saw every line): added without a search.
+        if (line == 0) file.Add(e.info.name, value, e.info.comment);
+        else if (value != e.format(before)) file.Set(e.info.name, value, e.info.comment, line);
     }
 }
 

@@ -111,6 +111,10 @@ void SettingsFile::Set(const std::string& key, const std::string& value, const s
         line.end = std::move(end);
         return;
     }
+    Add(key, value, comment);
+}
+
+void SettingsFile::Add(const std::string& key, const std::string& value, const std::vector<std::string>& comment) {
     for (const std::string& c : comment) Append(c.empty() ? "" : "# " + c);
     Append(value.empty() ? key + " =" : key + " = " + value);
 }
