@@ -221,8 +221,10 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
 
 namespace {
 
-// For every entry, in the table's order, the line TakenLine names.
-std::vector<int> TakenLines(const SettingsFile& file) {
+// For every entry, in the table's order, the line TakenLine names; with
+// pRead, only for the entries it marks (the others: the last line naming
+// them, no value read).
+std::vector<int> TakenLines(const SettingsFile& file, const std::vector<bool>* pRead = nullptr) {
     std::vector<int> taken(Entries().size(), 0), named(Entries().size(), 0);
     Settings scratch;  // only whether a value reads counts
     int number = 0;
@@ -233,6 +235,7 @@ std::vector<int> TakenLines(const SettingsFile& file) {
         if (pEntry == nullptr) continue;
         const std::size_t k = static_cast<std::size_t>(pEntry - Entries().data());
         named[k] = number;
+        if (pRead != nullptr && !(*pRead)[k]) continue;
         std::string expected;
         if (pEntry->parse(line.value, scratch, expected)) taken[k] = number;
     }
@@ -255,13 +258,21 @@ std::string SettingText(const Settings& settings, const std::string& name) {
 }
 
 void StoreSettings(const Settings& now, const Settings& before, SettingsFile& file) {
-    const std::vector<int> taken = TakenLines(file);
-    for (const Entry& e : Entries()) {
-        const std::string value = e.format(now);
-        const int line = taken[static_cast<std::size_t>(&e - Entries().data())];
+    const std::vector<Entry>& entries = Entries();
+    // Values are read only for the settings that changed: the others need no
+    // line but the last that names them, and none when no line does.
+    std::vector<std::string> values(entries.size());
+    std::vector<bool> bChanged(entries.size(), false);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        values[k] = entries[k].format(now);
+        bChanged[k] = values[k] != entries[k].format(before);
+    }
+    const std::vector<int> taken = TakenLines(file, &bChanged);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const Entry& e = entries[k];
         // No line names it (TakenLines saw every line): added without a search.
-        if (line == 0) file.Add(e.info.name, value, e.info.comment);
-        else if (value != e.format(before)) file.Set(e.info.name, value, e.info.comment, line);
+        if (taken[k] == 0) file.Add(e.info.name, values[k], e.info.comment);
+        else if (bChanged[k]) file.Set(e.info.name, values[k], e.info.comment, taken[k]);
     }
 }
 
