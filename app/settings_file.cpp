@@ -19,29 +19,35 @@ bool bKeyChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-SettingsFile::Line ParseLine(std::string text) {
-    SettingsFile::Line line;
-    line.text = std::move(text);
+// Reads line.text into a line made new (made in its place: a file's lines are
+// many, each a few strings).
+void ReadLine(SettingsFile::Line& line) {
     const std::string& t = line.text;
     std::size_t i = 0;
     while (i < t.size() && bBlank(t[i])) ++i;
-    if (i == t.size() || t[i] == '#') return line;
+    if (i == t.size() || t[i] == '#') return;
     const std::size_t keyStart = i;
     while (i < t.size() && bKeyChar(t[i])) ++i;
     const std::size_t keyEnd = i;
     while (i < t.size() && bBlank(t[i])) ++i;
     if (keyEnd == keyStart || i == t.size() || t[i] != '=') {
         line.bFaulty = true;
-        return line;
+        return;
     }
     ++i;
     while (i < t.size() && bBlank(t[i])) ++i;
     std::size_t end = t.size();
     while (end > i && bBlank(t[end - 1])) --end;
-    line.key = t.substr(keyStart, keyEnd - keyStart);
-    line.value = t.substr(i, end - i);
+    line.key.assign(t, keyStart, keyEnd - keyStart);
+    line.value.assign(t, i, end - i);
     line.valueStart = i;
     line.valueEnd = end;
+}
+
+SettingsFile::Line ParseLine(std::string text) {
+    SettingsFile::Line line;
+    line.text = std::move(text);
+    ReadLine(line);
     return line;
 }
 
@@ -60,8 +66,10 @@ SettingsFile SettingsFile::Parse(const std::string& text) {
         while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
         std::size_t next = end;
         if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        file.m_lines.push_back(ParseLine(text.substr(start, end - start)));
-        file.m_lines.back().end = text.substr(end, next - end);
+        Line& line = file.m_lines.emplace_back();
+        line.text.assign(text, start, end - start);
+        ReadLine(line);
+        line.end.assign(text, end, next - end);
         start = next;
     }
     // A last line without a line break gets one, the file's.
