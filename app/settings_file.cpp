@@ -93,8 +93,10 @@ int SettingsFile::LineOf(const std::string& key) const {
 void SettingsFile::Append(std::string text) {
     const std::string end = m_lines.empty() || m_lines.front().end.empty() ? "\n" : m_lines.front().end;
     if (!m_lines.empty() && m_lines.back().end.empty()) m_lines.back().end = end;
-    m_lines.push_back(ParseLine(std::move(text)));
-    m_lines.back().end = end;
+    Line& line = m_lines.emplace_back();
+    line.text = std::move(text);
+    ReadLine(line);
+    line.end = end;
 }
 
 void SettingsFile::Set(const std::string& key, const std::string& value, const std::vector<std::string>& comment,
