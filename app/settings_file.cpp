@@ -55,15 +55,20 @@ SettingsFile::Line ParseLine(std::string text) {
 
 SettingsFile SettingsFile::Parse(const std::string& text) {
     SettingsFile file;
-    file.m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // The line breaks are looked for with find (memchr), not byte by byte.
+    std::size_t lines = 1;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) ++lines;
+    file.m_lines.reserve(lines);
     std::size_t start = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         file.m_mark = text.substr(0, 3);
         start = 3;
     }
+    std::size_t lf = text.find('\n', start), cr = text.find('\r', start);  // the next of each, or npos
     while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        if (lf < start) lf = text.find('\n', start);
+        if (cr < start) cr = text.find('\r', start);
+        const std::size_t end = std::min({lf, cr, text.size()});
         std::size_t next = end;
         if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
         Line& line = file.m_lines.emplace_back();
