@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -226,7 +227,7 @@ namespace {
 // them, no value read).
 std::vector<int> TakenLines(const SettingsFile& file, const std::vector<bool>* pRead = nullptr) {
     std::vector<int> taken(Entries().size(), 0), named(Entries().size(), 0);
-    Settings scratch;  // only whether a value reads counts
+    std::optional<Settings> scratch;  // only whether a value reads counts; made when a value is read
     int number = 0;
     for (const SettingsFile::Line& line : file.Lines()) {
         ++number;
@@ -237,7 +238,8 @@ std::vector<int> TakenLines(const SettingsFile& file, const std::vector<bool>* p
         named[k] = number;
         if (pRead != nullptr && !(*pRead)[k]) continue;
         std::string expected;
-        if (pEntry->parse(line.value, scratch, expected)) taken[k] = number;
+        if (!scratch) scratch.emplace();
+        if (pEntry->parse(line.value, *scratch, expected)) taken[k] = number;
     }
     for (std::size_t k = 0; k < taken.size(); ++k)
         if (taken[k] == 0) taken[k] = named[k];
