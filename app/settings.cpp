@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
-// On a value it cannot read, Parse says what it expected and leaves the
-// setting as it was.
+// On a value it cannot read, Parse says what it expected (made only then:
+// every line's value is parsed) and leaves the setting as it was.
 struct Entry {
     SettingInfo info;
     std::function<bool(const std::string& value, Settings& s, std::string& expected)> parse;
@@ -47,8 +50,9 @@ Entry BoolEntry(const char* name, std::vector<std::string> comment, bool Setting
 Entry NumberEntry(const char* name, std::vector<std::string> comment, int Settings::*field, int lo, int hi) {
     return {{name, std::move(comment)},
             [field, lo, hi](const std::string& v, Settings& s, std::string& expected) {
+                if (bParseNumber(v, lo, hi, s.*field)) return true;
                 expected = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-                return bParseNumber(v, lo, hi, s.*field);
+                return false;
             },
             [field](const Settings& s) { return std::to_string(s.*field); }};
 }
@@ -100,7 +104,6 @@ const std::vector<Entry>& Entries() {
                       {"", "The window's size, WIDTHxHEIGHT (kept when the window is resized), or auto:",
                        "from the scale."}},
                      [](const std::string& v, Settings& s, std::string& expected) {
-                         expected = "WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto";
                          if (v == "auto") {
                              s.iWindowWidth = s.iWindowHeight = 0;
                              return true;
@@ -108,8 +111,10 @@ const std::vector<Entry>& Entries() {
                          const std::size_t x = v.find('x');
                          int w = 0, h = 0;
                          if (x == std::string::npos || !bParseNumber(v.substr(0, x), kMinWindowWidth, 16384, w) ||
-                             !bParseNumber(v.substr(x + 1), kMinWindowHeight, 16384, h))
+                             !bParseNumber(v.substr(x + 1), kMinWindowHeight, 16384, h)) {
+                             expected = "WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto";
                              return false;
+                         }
                          s.iWindowWidth = w;
                          s.iWindowHeight = h;
                          return true;
@@ -146,10 +151,15 @@ const std::vector<Entry>& Entries() {
     return entries;
 }
 
+// Looked up for every line a file has: a table, not a walk through the entries.
 const Entry* pFind(const std::string& name) {
-    for (const Entry& e : Entries())
-        if (e.info.name == name) return &e;
-    return nullptr;
+    static const std::unordered_map<std::string_view, const Entry*> byName = [] {
+        std::unordered_map<std::string_view, const Entry*> m;
+        for (const Entry& e : Entries()) m.emplace(e.info.name, &e);
+        return m;
+    }();
+    const auto it = byName.find(name);
+    return it != byName.end() ? it->second : nullptr;
 }
 
 }  // namespace
@@ -212,10 +222,12 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
 
 namespace {
 
-// For every entry, in the table's order, the line TakenLine names.
-std::vector<int> TakenLines(const SettingsFile& file) {
+// For every entry, in the table's order, the line TakenLine names; with
+// pRead, only for the entries it marks (the others: the last line naming
+// them, no value read).
+std::vector<int> TakenLines(const SettingsFile& file, const std::vector<bool>* pRead = nullptr) {
     std::vector<int> taken(Entries().size(), 0), named(Entries().size(), 0);
-    Settings scratch;  // only whether a value reads counts
+    std::optional<Settings> scratch;  // only whether a value reads counts; made when a value is read
     int number = 0;
     for (const SettingsFile::Line& line : file.Lines()) {
         ++number;
@@ -224,8 +236,10 @@ std::vector<int> TakenLines(const SettingsFile& file) {
         if (pEntry == nullptr) continue;
         const std::size_t k = static_cast<std::size_t>(pEntry - Entries().data());
         named[k] = number;
+        if (pRead != nullptr && !(*pRead)[k]) continue;
         std::string expected;
-        if (pEntry->parse(line.value, scratch, expected)) taken[k] = number;
+        if (!scratch) scratch.emplace();
+        if (pEntry->parse(line.value, *scratch, expected)) taken[k] = number;
     }
     for (std::size_t k = 0; k < taken.size(); ++k)
         if (taken[k] == 0) taken[k] = named[k];
@@ -246,11 +260,21 @@ std::string SettingText(const Settings& settings, const std::string& name) {
 }
 
 void StoreSettings(const Settings& now, const Settings& before, SettingsFile& file) {
-    const std::vector<int> taken = TakenLines(file);
-    for (const Entry& e : Entries()) {
-        const std::string value = e.format(now);
-        const int line = taken[static_cast<std::size_t>(&e - Entries().data())];
-        if (line == 0 || value != e.format(before)) file.Set(e.info.name, value, e.info.comment, line);
+    const std::vector<Entry>& entries = Entries();
+    // Values are read only for the settings that changed: the others need no
+    // line but the last that names them, and none when no line does.
+    std::vector<std::string> values(entries.size());
+    std::vector<bool> bChanged(entries.size(), false);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        values[k] = entries[k].format(now);
+        bChanged[k] = values[k] != entries[k].format(before);
+    }
+    const std::vector<int> taken = TakenLines(file, &bChanged);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const Entry& e = entries[k];
+        // No line names it (TakenLines saw every line): added without a search.
+        if (taken[k] == 0) file.Add(e.info.name, values[k], e.info.comment);
+        else if (bChanged[k]) file.Set(e.info.name, values[k], e.info.comment, taken[k]);
     }
 }
 

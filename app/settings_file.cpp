@@ -19,29 +19,35 @@ bool bKeyChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-SettingsFile::Line ParseLine(std::string text) {
-    SettingsFile::Line line;
-    line.text = std::move(text);
+// Reads line.text into a line made new (made in its place: a file's lines are
+// many, each a few strings).
+void ReadLine(SettingsFile::Line& line) {
     const std::string& t = line.text;
     std::size_t i = 0;
     while (i < t.size() && bBlank(t[i])) ++i;
-    if (i == t.size() || t[i] == '#') return line;
+    if (i == t.size() || t[i] == '#') return;
     const std::size_t keyStart = i;
     while (i < t.size() && bKeyChar(t[i])) ++i;
     const std::size_t keyEnd = i;
     while (i < t.size() && bBlank(t[i])) ++i;
     if (keyEnd == keyStart || i == t.size() || t[i] != '=') {
         line.bFaulty = true;
-        return line;
+        return;
     }
     ++i;
     while (i < t.size() && bBlank(t[i])) ++i;
     std::size_t end = t.size();
     while (end > i && bBlank(t[end - 1])) --end;
-    line.key = t.substr(keyStart, keyEnd - keyStart);
-    line.value = t.substr(i, end - i);
+    line.key.assign(t, keyStart, keyEnd - keyStart);
+    line.value.assign(t, i, end - i);
     line.valueStart = i;
     line.valueEnd = end;
+}
+
+SettingsFile::Line ParseLine(std::string text) {
+    SettingsFile::Line line;
+    line.text = std::move(text);
+    ReadLine(line);
     return line;
 }
 
@@ -49,19 +55,26 @@ SettingsFile::Line ParseLine(std::string text) {
 
 SettingsFile SettingsFile::Parse(const std::string& text) {
     SettingsFile file;
-    file.m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // The line breaks are looked for with find (memchr), not byte by byte.
+    std::size_t lines = 1;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) ++lines;
+    file.m_lines.reserve(lines);
     std::size_t start = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         file.m_mark = text.substr(0, 3);
         start = 3;
     }
+    std::size_t lf = text.find('\n', start), cr = text.find('\r', start);  // the next of each, or npos
     while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        if (lf < start) lf = text.find('\n', start);
+        if (cr < start) cr = text.find('\r', start);
+        const std::size_t end = std::min({lf, cr, text.size()});
         std::size_t next = end;
         if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        file.m_lines.push_back(ParseLine(text.substr(start, end - start)));
-        file.m_lines.back().end = text.substr(end, next - end);
+        Line& line = file.m_lines.emplace_back();
+        line.text.assign(text, start, end - start);
+        ReadLine(line);
+        line.end.assign(text, end, next - end);
         start = next;
     }
     // A last line without a line break gets one, the file's.
@@ -85,8 +98,10 @@ int SettingsFile::LineOf(const std::string& key) const {
 void SettingsFile::Append(std::string text) {
     const std::string end = m_lines.empty() || m_lines.front().end.empty() ? "\n" : m_lines.front().end;
     if (!m_lines.empty() && m_lines.back().end.empty()) m_lines.back().end = end;
-    m_lines.push_back(ParseLine(std::move(text)));
-    m_lines.back().end = end;
+    Line& line = m_lines.emplace_back();
+    line.text = std::move(text);
+    ReadLine(line);
+    line.end = end;
 }
 
 void SettingsFile::Set(const std::string& key, const std::string& value, const std::vector<std::string>& comment,
@@ -111,6 +126,10 @@ void SettingsFile::Set(const std::string& key, const std::string& value, const s
         line.end = std::move(end);
         return;
     }
+    Add(key, value, comment);
+}
+
+void SettingsFile::Add(const std::string& key, const std::string& value, const std::vector<std::string>& comment) {
     for (const std::string& c : comment) Append(c.empty() ? "" : "# " + c);
     Append(value.empty() ? key + " =" : key + " = " + value);
 }

@@ -42,6 +42,8 @@ public:
     // lines given (each written as "# " + line, an empty one as a blank line).
     void Set(const std::string& key, const std::string& value, const std::vector<std::string>& comment = {},
              int lineNumber = 0);
+    // A new line at the end for a key no line sets, after its comment lines (as Set).
+    void Add(const std::string& key, const std::string& value, const std::vector<std::string>& comment = {});
 
     std::string Text() const;
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     StoreSettings(now, before, written);
     const std::string first = written.Text();
     std::vector<std::string> again;
-    const SettingsFile reread = SettingsFile::Parse(first);
+    SettingsFile reread = SettingsFile::Parse(first);
     Check(Values(ReadSettings(reread, "f", again)) == Values(now), "the change does not read back, or another moved");
     // Every line of the file is still there, but the three changed ones.
     std::size_t changed = 0;
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     }
     Check(changed <= 3, "lines besides the changed ones moved");
 
-    SettingsFile second = reread;
+    // The reread file is not needed as it was any more: written into in place.
+    SettingsFile second = std::move(reread);
     StoreSettings(now, now, second);
     Check(second.Text() == first, "a second write changed the file");
     return 0;
