@@ -4,7 +4,9 @@
 //
 //   # @660 score 1234, lives 2, objects 17, frame 0a1b2c3d
 //
-// (the frame: CRC-32 of the 640 x 480 palette indices on the screen), and the
+// (the frame: CRC-32 of the 640 x 480 palette indices on the screen, but for
+// the status line over the play field, whose clock figure is the recording
+// machine's), and the
 // end line,
 //
 //   # end: score S, stage_frame F, lives_at_end L[, invincible][, speed changed]
