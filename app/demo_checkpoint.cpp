@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/demo_recorder.h"
-#include "app/geometry.h"
-#include "app/globals.h"
+#include "desktop/demo_recorder.h"
+#include "base/geometry.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "objects/vel_list.h"
 #include "util/crc32.h"

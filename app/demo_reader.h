@@ -16,7 +16,7 @@
 
 #include "app/demo_lines.h"
 #include "app/loop_rules.h"
-#include "platform/key_script.h"
+#include "platform/replay/key_script.h"
 
 inline constexpr std::size_t kMaxDemoBytes = std::size_t{4} << 20;
 inline constexpr std::size_t kMaxDemoLineBytes = 256;

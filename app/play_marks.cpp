@@ -1,7 +1,7 @@
 #include "app/play_marks.h"
 
-#include "app/globals.h"
-#include "app/keys.h"
+#include "base/globals.h"
+#include "base/keys.h"
 #include "objects/kinds.h"
 #include "objects/pelox.h"
 #include "objects/vel_list.h"

@@ -13,8 +13,8 @@
 #include <regex>
 #include <string>
 
-#include "app/demo_recorder.h"
-#include "platform/key_script.h"
+#include "desktop/demo_recorder.h"
+#include "platform/replay/key_script.h"
 #include "tests/app/app_fixture.h"
 #include "tests/game/demo_text.h"
 #include "tests/game/harness.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/demo_checkpoint.h"
-#include "app/demo_header.h"
+#include "desktop/demo_header.h"
 #include "app/demo_reader.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/lives_at_end.h"
-#include "app/options.h"
+#include "desktop/options.h"
 #include "app/play_marks.h"
 #include "app/win_main.h"
 #include "objects/vel_list.h"
