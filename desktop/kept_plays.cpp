@@ -93,9 +93,10 @@ std::vector<KeptPlay> ListKeptPlays(const std::string& folder) {
         if (!bKeptPlayName(name) || !it->is_regular_file(ec)) continue;
         if (auto play = ReadKeptPlay(it->path())) plays.push_back(std::move(*play));
     }
-    // The names begin with the time the play started.
+    // By the time each started; plays of the same second by their names' repeat ("-2" after none).
     std::sort(plays.begin(), plays.end(), [](const KeptPlay& a, const KeptPlay& b) {
-        return a.date != b.date ? a.date < b.date : a.name < b.name;
+        if (a.date != b.date) return a.date < b.date;
+        return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
     });
     return plays;
 }
@@ -103,7 +104,7 @@ std::vector<KeptPlay> ListKeptPlays(const std::string& folder) {
 bool bRanksBefore(const KeptPlay& a, const KeptPlay& b) {
     if (a.end.score != b.end.score) return a.end.score > b.end.score;
     if (a.date != b.date) return a.date < b.date;
-    return a.name < b.name;
+    return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
 }
 
 std::vector<std::string> PlaysToRemove(const std::vector<KeptPlay>& plays) {

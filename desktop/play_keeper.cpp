@@ -25,27 +25,27 @@ struct Keeper {
     int fd = -1;           // the play being written
     std::string tempPath;
     std::string finalName;  // without the folder
-    std::size_t bytesBeforeFailure = SIZE_MAX;  // tests
-    int failureErrno = 0;
 };
 
 Keeper g_keeper;
+// Tests: how many bytes the kept plays take before a write fails, and with what.
+std::size_t g_bytesBeforeFailure = SIZE_MAX;
+int g_failureErrno = 0;
 
 // The whole text, or an errno.
 int iWriteAll(int fd, const char* p, std::size_t n) {
-    Keeper& k = g_keeper;
     while (n > 0) {
-        const std::size_t part = std::min(n, k.bytesBeforeFailure);
+        const std::size_t part = std::min(n, g_bytesBeforeFailure);
         if (part == 0) {
-            k.bytesBeforeFailure = SIZE_MAX;
-            return k.failureErrno;
+            g_bytesBeforeFailure = SIZE_MAX;
+            return g_failureErrno;
         }
         const ssize_t w = write(fd, p, part);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return w < 0 ? errno : EIO;
         p += w;
         n -= static_cast<std::size_t>(w);
-        if (k.bytesBeforeFailure != SIZE_MAX) k.bytesBeforeFailure -= static_cast<std::size_t>(w);
+        if (g_bytesBeforeFailure != SIZE_MAX) g_bytesBeforeFailure -= static_cast<std::size_t>(w);
     }
     return 0;
 }
@@ -151,6 +151,6 @@ void KeptPlayEnds(const std::string& endLine) {
 }
 
 void FailKeptPlayWritesAfter(std::size_t bytes, int error) {
-    g_keeper.bytesBeforeFailure = bytes;
-    g_keeper.failureErrno = error;
+    g_bytesBeforeFailure = bytes;
+    g_failureErrno = error;
 }
