@@ -153,7 +153,7 @@ const std::vector<OptionEntry>& Entries() {
              s.options.recordFile = std::filesystem::absolute(value, ec).lexically_normal().string();
              return true;
          }},
-        {{"playdemo", "FILE", "play the demo in FILE (or best, best:N, last of the kept plays) back, then go on from the title menu"},
+        {{"playdemo", "FILE", "play the demo FILE (best, best:N, last: a kept play)"},
          [](ParseState& s, const std::string& value, std::string& error) {
              if (bKeptPlayWord(value)) {
                  s.options.playDemoFile = value;  // found in the kept plays once the folder is known
