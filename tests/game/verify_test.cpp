@@ -82,6 +82,17 @@ TEST_F(VerifyTest, ARecordedPlayIsVerifiedAtEveryCheckpoint) {
     EXPECT_NE(run.verdict.find("{\"file\": \"STAGE1.SCR\", \"expected\": "), std::string::npos) << run.verdict;
 }
 
+TEST_F(VerifyTest, CheckpointsChangeNothingInAReplay) {
+    const std::string demo = Record(std::string("@50 F12 down\n@51 F12 up\n") + kPlay);
+    const std::string without = std::regex_replace(demo, std::regex("# @[^\n]*\n"), "");
+    ASSERT_NE(without, demo);
+    const HarnessRun with = RunHarness(demo, {});
+    EXPECT_EQ(with.status, 0) << with.stdoutText;
+    EXPECT_EQ(with.summary, RunHarness(without, {}).summary);
+    EXPECT_EQ(Field(with.summary, "invincible"), "true");
+    EXPECT_EQ(Field(with.summary, "speed_changed"), "false");
+}
+
 TEST_F(VerifyTest, AKeyLineMovedByAFewFramesIsRefutedAtTheNextCheckpoint) {
     const std::string demo = Record(kPlay);
     const VerifyRun run = Verify(Replaced(demo, "@250 RIGHT up\n", "@254 RIGHT up\n"));
