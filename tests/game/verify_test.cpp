@@ -208,6 +208,8 @@ TEST_F(VerifyTest, HostileDemosGetAClearVerdict) {
         {"a bare end line", text(demo.substr(0, demo.find("# end:")) + "# end:"), 2, "line "},
         {"an incomplete end", text(demo.substr(0, demo.find("# end:")) + "# end: incomplete, the recording stopped: x\n"), 2,
          "line "},
+        {"a replay past its lines", text(header + "+3 RETURN down\n@1 RETURN up\n# end: score 5, stage_frame 10, lives_at_end 2\n"),
+         2, "the replay goes on past the demo's last line"},
         {"no header", text("# tyvok demo: one run\n+3 RETURN down\n" + end), 2, "not a whole demo"},
         {"CRLF line ends", text(std::regex_replace(demo, std::regex("\n"), "\r\n")), 0,
          "every checkpoint and the end matched"},
