@@ -1,6 +1,7 @@
 #include "desktop/kept_plays.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -119,6 +120,17 @@ std::vector<std::string> PlaysToRemove(const std::vector<KeptPlay>& plays) {
 }
 
 void PruneKeptPlays(const std::string& folder) {
+    // What a run that was killed left of its play (".play-XXXXXX"), once a day
+    // old: another run may be writing a newer one now.
+    std::error_code ec;
+    const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code timeError;
+        if (name.rfind(".play-", 0) == 0 && name.size() == 12 && it->is_regular_file(timeError) &&
+            it->last_write_time(timeError) < dayAgo && !timeError)
+            fs::remove(it->path(), timeError);
+    }
     for (const std::string& path : PlaysToRemove(ListKeptPlays(folder))) {
         std::error_code ec;
         if (!fs::remove(path, ec) && ec)

@@ -40,7 +40,8 @@ bool bRanksBefore(const KeptPlay& a, const KeptPlay& b);
 // Of `plays` (oldest first), those to remove: all but the last kKeptLatest and
 // the kKeptBest of each stage.
 std::vector<std::string> PlaysToRemove(const std::vector<KeptPlay>& plays);
-// Removes them; what cannot be removed is named on stderr.
+// Removes them, and what a killed run left of its play a day ago or more;
+// what cannot be removed is named on stderr.
 void PruneKeptPlays(const std::string& folder);
 
 // The best kKeptBest of each stage: rank, score, date, length, marks, file.

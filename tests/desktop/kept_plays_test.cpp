@@ -3,6 +3,7 @@
 // name, and that a file of another name is never touched.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -37,6 +38,10 @@ TEST(KeptPlaysTest, TheFolderKeepsTheLastTwentyAndTheTenBestOfEachStage) {
         dir.TextFile(KeptPlayName(Date(i), stage, 1), PlayText(stage, Date(i), score));
     }
     dir.TextFile("notes.txt", "mine");
+    // What killed runs left of their plays: a day old, and one being written now.
+    const std::string oldTemp = dir.TextFile(".play-abc123", PlayText(1, Date(0), 9));
+    std::filesystem::last_write_time(oldTemp, std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
+    const std::string newTemp = dir.TextFile(".play-def456", PlayText(1, Date(0), 9));
     dir.TextFile("2026-12-01-000000-stage1.demo.bak", "mine too");
     std::vector<KeptPlay> plays = ListKeptPlays(dir.path());
     ASSERT_EQ(plays.size(), 40u);
@@ -53,6 +58,8 @@ TEST(KeptPlaysTest, TheFolderKeepsTheLastTwentyAndTheTenBestOfEachStage) {
     for (int i : {3, 7, 11, 15, 19}) want.insert(Date(i));  // stage 2's ten plays are its best ten
     EXPECT_EQ(dates, want);
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "/notes.txt"));
+    EXPECT_FALSE(std::filesystem::exists(oldTemp));
+    EXPECT_TRUE(std::filesystem::exists(newTemp));
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "/2026-12-01-000000-stage1.demo.bak"));
 }
 
