@@ -4,7 +4,7 @@
 #include "desktop/demo_header.h"
 #include "base/globals.h"
 #include "app/lives_at_end.h"
-#include "app/loop_rules.h"
+#include "desktop/demo_rules.h"
 #include "desktop/options.h"
 #include "app/win_main.h"
 #include "objects/vel_list.h"

@@ -18,7 +18,7 @@
 #include "desktop/demo_playback.h"
 #include "app/frame_clock.h"
 #include "base/globals.h"
-#include "app/loop_rules.h"
+#include "desktop/demo_rules.h"
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"
 #include "platform/options/replay_options.h"

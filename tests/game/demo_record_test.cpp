@@ -13,6 +13,7 @@
 #include <string>
 
 #include "desktop/demo_recorder.h"
+#include "desktop/desktop_hooks.h"
 #include "app/loop_rules.h"
 #include "platform/replay/key_script.h"
 #include "tests/app/app_fixture.h"
@@ -68,6 +69,7 @@ TEST_P(DemoRecordTest, ASlowRunWithPausesSwitchesAndTwoPlaysReplaysToTheSameEnd)
     const DWORD dwLateBefore = dwFramesLate;
     const DWORD dwDrawnBefore = dwFramesDrawn;
     SetLoopRules(c.rules);
+    SetLoopHooks(DesktopLoopHooks());
     ASSERT_TRUE(bStartDemoRecording(demoFile, error)) << error;
     EXPECT_EQ(WinMain(), 0);
     EndDemoRecording();

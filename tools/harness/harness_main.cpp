@@ -10,6 +10,7 @@
 
 #include "base/globals.h"
 #include "app/lives_at_end.h"
+#include "app/loop_hooks.h"
 #include "app/loop_rules.h"
 #include "app/win_main.h"
 #include "objects/vel_list.h"
@@ -107,7 +108,6 @@ int main(int argc, char** argv) {
     config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
     config.loopTurns = [] { return uLoopTurns; };
     Shots shots(options->shots);
-    config.onWindowDestroying = TakeSnapshot;
     config.onTurn = [&shots] { shots.TakeTimed(VirtualMs()); };
     config.beforePresent = [&shots] { shots.TakeTimed(VirtualMs()); };
     config.onPresent = [&shots, playFrame = config.playFrame] {
@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
         if (pVelList != nullptr) g_peakObjects = std::max(g_peakObjects, pVelList->iCountObjects());
     };
     Configure(std::move(config));
+    LoopHooks hooks;
+    hooks.gameEnds = TakeSnapshot;  // the window's teardown: the game's standing
+    SetLoopHooks(std::move(hooks));
 
     const int exitCode = WinMain();
     if (pVelList != nullptr) TakeSnapshot();  // ended without the window's teardown

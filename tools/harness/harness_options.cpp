@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "desktop/demo_rules.h"
 #include "platform/replay/key_script.h"
 #include "util/parse.h"
 
