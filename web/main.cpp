@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "desktop/demo_playback.h"
+#include "desktop/desktop_hooks.h"
 #include "app/frame_clock.h"
 #include "base/globals.h"
+#include "app/loop_rules.h"
 #include "desktop/demo_rules.h"
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
         return dwBaseTime;
     });
     plat::SetAudioOptions(audio);
+    SetLoopHooks(DesktopLoopHooks());  // a demo watched (--playdemo) ends as on the desktop
     if (chdir(kDataDir) != 0) {
         std::fprintf(stderr, "tyvok: the game's data is missing (%s)\n", kDataDir);
         tyvok_page_exited(1);
