@@ -98,19 +98,19 @@ void WriteLine(const std::string& line) { Write(line + "\n"); }
 
 void FlushLate() {
     if (g.lateCount == 0) return;
-    plat::ScriptEvent e;
-    e.kind = plat::ScriptEvent::Kind::Late;
+    plat::replay::ScriptEvent e;
+    e.kind = plat::replay::ScriptEvent::Kind::Late;
     e.bAtFrame = true;
     e.at = g.lateFrom;
     e.count = g.lateCount;
-    WriteLine(plat::FormatScriptEvent(e));
+    WriteLine(plat::replay::FormatScriptEvent(e));
     g.turnsAtLastLine = g.turnsBeforeLate;
     g.lateCount = 0;
 }
 
-void Tap(const plat::ScriptEvent& event) {
+void Tap(const plat::replay::ScriptEvent& event) {
     FlushLate();
-    plat::ScriptEvent e = event;
+    plat::replay::ScriptEvent e = event;
     if (wTask == TASK_PLAY) {
         e.bAtFrame = true;
         e.at = static_cast<std::uint64_t>(dwStageFrame) + 1;
@@ -118,7 +118,7 @@ void Tap(const plat::ScriptEvent& event) {
         e.bAfterTurns = true;
         e.at = g.turns - g.turnsAtLastLine;
     }
-    WriteLine(plat::FormatScriptEvent(e));
+    WriteLine(plat::replay::FormatScriptEvent(e));
     g.turnsAtLastLine = g.turns;
     g.bLastTurnPolled = false;
 }
@@ -144,7 +144,7 @@ bool bStartDemoRecording(const std::string& file, std::string& error) {
     }
     g.name = file;
     Write(DemoHeader(byStage, UtcNow()));
-    plat::SetInputTap(Tap);
+    plat::replay::SetInputTap(Tap);
     return true;
 }
 
@@ -190,7 +190,7 @@ void NoteDemoEnd() {
 void EndDemoRecording() {
     if (!g.file) return;
     NoteDemoEnd();
-    plat::SetInputTap(nullptr);
+    plat::replay::SetInputTap(nullptr);
     const bool bSynced = g.bWriteFailed || fsync(g.file.fd) == 0;
     const int error = errno;
     if ((close(std::exchange(g.file.fd, -1)) != 0 || !bSynced) && !g.bWriteFailed)

@@ -17,7 +17,7 @@ namespace {
 
 struct State {
     Config config;
-    common::ScriptedClock clock;
+    replay::ScriptedClock clock;
     bool bWindow = false;
     std::string title;
     bool bClosePosted = false;
@@ -84,7 +84,7 @@ void Configure(Config config) {
     s = State{};
     s.config = std::move(config);
     // The script is the clock's from now on: a long one is not kept twice.
-    s.clock = common::ScriptedClock(std::move(s.config.events), s.config.clockStartMs, s.config.workMs);
+    s.clock = replay::ScriptedClock(std::move(s.config.events), s.config.clockStartMs, s.config.workMs);
     WatchServices();
 }
 

@@ -9,7 +9,7 @@
 #include "platform/replay/script_queue.h"
 #include "platform/window.h"
 
-namespace plat {
+namespace plat::replay {
 namespace {
 
 
@@ -19,7 +19,7 @@ struct Recording {
 };
 
 struct Playback {
-    common::ScriptQueue script;
+    ScriptQueue script;
     std::function<GameProgress()> progress;
     DWORD dwStartMs = 0;
     bool keys[256] = {};
@@ -79,7 +79,7 @@ void SetInputTap(std::function<void(const ScriptEvent&)> tap) {
 
 void StartPlayback(std::vector<ScriptEvent> events, std::function<GameProgress()> progress) {
     g_play.emplace();
-    g_play->script = common::ScriptQueue(std::move(events));
+    g_play->script = ScriptQueue(std::move(events));
     g_play->progress = std::move(progress);
     g_play->dwStartMs = backend::Ticks();
 }
@@ -156,7 +156,7 @@ SHORT KeyState(int iVirtKey) {
 bool bStep() {
     if (!g_play || g_play->bOver) return g_play.has_value();
     const GameProgress p = g_play->progress ? g_play->progress() : GameProgress{};
-    common::ScriptClock now;
+    ScriptClock now;
     now.ms = static_cast<DWORD>(backend::Ticks() - g_play->dwStartMs);
     now.playFrame = p.playFrame;
     now.turns = p.turns;
@@ -169,4 +169,4 @@ bool bImposesVerdict() { return g_play.has_value(); }
 bool bLate(DWORD dwStageFrame) { return g_play && g_play->script.bLate(dwStageFrame); }
 
 }  // namespace input
-}  // namespace plat
+}  // namespace plat::replay

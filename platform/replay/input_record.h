@@ -8,7 +8,7 @@
 
 #include "platform/replay/key_script.h"
 
-namespace plat {
+namespace plat::replay {
 
 // Recording: from now on every input event goes to `tap` as the game gets it
 // (its time is the tap's to give). Key releases come before the key-down or
@@ -32,4 +32,4 @@ bool bPlaybackActive();
 // line has been applied, or the player pressed Esc.
 bool bPlaybackOver();
 
-}  // namespace plat
+}  // namespace plat::replay

@@ -4,7 +4,7 @@
 #include "platform/display.h"
 #include "platform/window.h"
 
-namespace plat::common {
+namespace plat::replay {
 
 ScriptedClock::ScriptedClock(std::vector<ScriptEvent> events, std::uint32_t clockStartMs, std::uint32_t workMs)
     : m_clockStartMs(clockStartMs), m_workMs(workMs), m_script(std::move(events)) {}
@@ -55,4 +55,4 @@ SHORT ScriptedClock::KeyState(int iVirtKey) const {
     return m_keys[iVirtKey & 0xFF] ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
 }
 
-}  // namespace plat::common
+}  // namespace plat::replay

@@ -14,7 +14,7 @@
 #include "platform/replay/script_queue.h"
 #include "platform/types.h"
 
-namespace plat::common {
+namespace plat::replay {
 
 class ScriptedClock {
 public:
@@ -61,4 +61,4 @@ private:
     bool m_keys[256] = {};
 };
 
-}  // namespace plat::common
+}  // namespace plat::replay

@@ -19,10 +19,8 @@ struct GamepadState;
 
 namespace plat::headless {
 
-using ScriptEvent = plat::ScriptEvent;
-
 struct Config {
-    std::vector<ScriptEvent> events;
+    std::vector<replay::ScriptEvent> events;
     std::uint32_t clockStartMs = 0;
     // Every play frame's update costs this much virtual time, charged at the
     // first clock read after the update (the frame clock's check).

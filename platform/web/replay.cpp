@@ -26,7 +26,7 @@ constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
 struct Replay {
     bool bOn = false;
-    common::ScriptedClock clock;
+    replay::ScriptedClock clock;
     std::vector<std::uint64_t> holdMs;
     std::vector<std::uint64_t> holdFrames;
     std::size_t nextHoldMs = 0;
@@ -71,14 +71,14 @@ bool bStartReplay() {
     const ReplayOptions& o = GetReplayOptions();
     if (o.keyScript.empty()) return true;
     std::string error;
-    auto events = common::ParseKeyScript(o.keyScript, error);
+    auto events = replay::ParseKeyScript(o.keyScript, error);
     if (!events) {
         std::fprintf(stderr, "tyvok: %s: %s\n", o.keyScriptName.c_str(), error.c_str());
         return false;
     }
     Replay& r = g_replay;
     r.bOn = true;
-    r.clock = common::ScriptedClock(std::move(*events), o.clockStartMs, o.workMs);
+    r.clock = replay::ScriptedClock(std::move(*events), o.clockStartMs, o.workMs);
     r.holdMs = o.holdMs;
     r.holdFrames = o.holdFrames;
     std::sort(r.holdMs.begin(), r.holdMs.end());

@@ -12,7 +12,7 @@
 
 namespace {
 
-using plat::headless::ScriptEvent;
+using plat::replay::ScriptEvent;
 
 class IdleTest : public AppTest {
 protected:

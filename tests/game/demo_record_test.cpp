@@ -57,7 +57,7 @@ TEST_P(DemoRecordTest, ASlowRunWithPausesSwitchesAndTwoPlaysReplaysToTheSameEnd)
     const std::string demoFile = dir.path() + "/run.demo";
     plat::headless::Config config;
     std::string error;
-    const auto events = plat::ParseKeyScript(run, error);
+    const auto events = plat::replay::ParseKeyScript(run, error);
     ASSERT_TRUE(events) << error;
     config.events = *events;
     config.workMs = 14;

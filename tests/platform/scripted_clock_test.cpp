@@ -11,9 +11,9 @@
 
 namespace {
 
-using plat::ParseKeyScript;
-using plat::common::ScriptedClock;
-using plat::ScriptEvent;
+using plat::replay::ParseKeyScript;
+using plat::replay::ScriptedClock;
+using plat::replay::ScriptEvent;
 
 ScriptEvent Key(std::uint64_t ms, int vk, bool bDown) {
     ScriptEvent e;

@@ -8,8 +8,7 @@
 
 namespace harness {
 
-using namespace plat;
-using plat::headless::ScriptEvent;
+using namespace plat::replay;
 
 namespace {
 
@@ -111,7 +110,7 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
         std::string text;
         if (!bReadKeyScriptFile(o.keysFile, text, error)) return std::nullopt;
         std::string why;
-        auto events = plat::ParseKeyScript(text, why);
+        auto events = plat::replay::ParseKeyScript(text, why);
         if (!events) {
             error = o.keysFile + ": " + why;
             return std::nullopt;
