@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "app/lives_at_end.h"
 #include "desktop/demo_rules.h"
+#include "desktop/game_progress.h"
 #include "desktop/options.h"
 #include "app/win_main.h"
 #include "objects/vel_list.h"
@@ -45,12 +46,7 @@ bool bStartDemoPlayback(const std::string& file, bool bForce, std::string& error
     }
     SetLoopRules(*rules);  // a demo plays under the rules it was recorded with
     if (facts.stage) byStage = static_cast<BYTE>(*facts.stage);
-    plat::replay::StartPlayback(std::move(*events), [] {
-        plat::replay::GameProgress p;
-        p.playFrame = wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1;
-        p.turns = uLoopTurns;
-        return p;
-    });
+    plat::replay::StartPlayback(std::move(*events), GameProgressNow);
     return true;
 }
 

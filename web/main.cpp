@@ -17,6 +17,7 @@
 
 #include "desktop/demo_playback.h"
 #include "desktop/desktop_hooks.h"
+#include "desktop/game_progress.h"
 #include "app/frame_clock.h"
 #include "base/globals.h"
 #include "app/loop_rules.h"
@@ -126,18 +127,12 @@ int main(int argc, char** argv) {
         tyvok_page_exited(2);
         return 2;
     }
-    // As the harness counts: the frame that ends a stage belongs to it, though
-    // the task is the title's by its flip.
-    replay.playFrame = [] {
-        return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
-    };
-    replay.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
-    replay.loopTurns = [] { return uLoopTurns; };
+    replay.progress = GameProgressNow;  // as the harness counts
     plat::SetReplayOptions(replay);
     // A play frame is due when its period begins: made early in the
     // period, it waits for that on the page.
     plat::web::SetFrameDue([]() -> std::optional<DWORD> {
-        if (!bDrawingPlayFrame) return std::nullopt;
+        if (!GameProgressNow().bDrawingPlayFrame) return std::nullopt;
         return dwBaseTime;
     });
     plat::SetAudioOptions(audio);

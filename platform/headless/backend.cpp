@@ -34,7 +34,7 @@ State g_headless;
 
 std::uint64_t NowMs() { return g_headless.clock.NowMs(); }
 
-long long PlayFrame() { return g_headless.config.playFrame ? g_headless.config.playFrame() : -1; }
+replay::GameProgress Progress() { return replay::ProgressOf(g_headless.config.progress); }
 
 void Notify(const std::function<void()>& observer) {
     if (observer) observer();
@@ -52,8 +52,8 @@ void WatchServices() {
 }
 
 void ApplyDueEvents() {
-    const Config& config = g_headless.config;
-    g_headless.clock.ApplyDue(PlayFrame(), config.loopTurns ? config.loopTurns() : 0);
+    const replay::GameProgress p = Progress();
+    g_headless.clock.ApplyDue(p.playFrame, p.turns);
 }
 
 void CheckEnd() {
@@ -149,8 +149,7 @@ void WaitEvents(DWORD dwMilliseconds) {
 SHORT KeyState(int iVirtKey) { return g_headless.clock.KeyState(iVirtKey); }
 
 DWORD Ticks() {
-    const State& s = g_headless;
-    return g_headless.clock.Ticks(s.config.updateCount ? s.config.updateCount() : 0);
+    return g_headless.clock.Ticks(Progress().updates);
 }
 
 void SleepUntil(DWORD dwTicks) {

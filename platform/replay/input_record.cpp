@@ -20,7 +20,7 @@ struct Recording {
 
 struct Playback {
     ScriptQueue script;
-    std::function<GameProgress()> progress;
+    ProgressSource progress;
     DWORD dwStartMs = 0;
     bool keys[256] = {};
     bool bOver = false;
@@ -77,7 +77,7 @@ void SetInputTap(std::function<void(const ScriptEvent&)> tap) {
     for (const common::GameKey& key : common::GameKeys()) g_rec.held[key.iVirtKey] = bHeldNow(key.iVirtKey);
 }
 
-void StartPlayback(std::vector<ScriptEvent> events, std::function<GameProgress()> progress) {
+void StartPlayback(std::vector<ScriptEvent> events, ProgressSource progress) {
     g_play.emplace();
     g_play->script = ScriptQueue(std::move(events));
     g_play->progress = std::move(progress);
@@ -155,7 +155,7 @@ SHORT KeyState(int iVirtKey) {
 
 bool bStep() {
     if (!g_play || g_play->bOver) return g_play.has_value();
-    const GameProgress p = g_play->progress ? g_play->progress() : GameProgress{};
+    const GameProgress p = ProgressOf(g_play->progress);
     ScriptClock now;
     now.ms = static_cast<DWORD>(backend::Ticks() - g_play->dwStartMs);
     now.playFrame = p.playFrame;

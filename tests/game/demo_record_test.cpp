@@ -14,6 +14,7 @@
 
 #include "desktop/demo_recorder.h"
 #include "desktop/desktop_hooks.h"
+#include "desktop/game_progress.h"
 #include "app/loop_rules.h"
 #include "platform/replay/key_script.h"
 #include "tests/app/app_fixture.h"
@@ -61,9 +62,7 @@ TEST_P(DemoRecordTest, ASlowRunWithPausesSwitchesAndTwoPlaysReplaysToTheSameEnd)
     ASSERT_TRUE(events) << error;
     config.events = *events;
     config.workMs = 14;
-    config.playFrame = [] { return wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1LL; };
-    config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
-    config.loopTurns = [] { return uLoopTurns; };
+    config.progress = GameProgressNow;
     plat::headless::Configure(config);
     ASSERT_EQ(::chdir(TYVOK_DATA_DIR), 0);
     const DWORD dwLateBefore = dwFramesLate;
