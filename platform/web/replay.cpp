@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/replay/scripted_clock.h"
-#include "platform/options/replay_options.h"
+#include "platform/web/replay_options.h"
 #include "platform/web/web.h"
 
 namespace plat::web {

@@ -10,7 +10,7 @@
 
 #include "platform/replay/game_progress.h"
 
-namespace plat {
+namespace plat::web {
 
 struct ReplayOptions {
     std::string keyScript;      // the script's text; empty: no replay, the game runs in real time
@@ -29,4 +29,4 @@ struct ReplayOptions {
 void SetReplayOptions(const ReplayOptions& options);
 const ReplayOptions& GetReplayOptions();
 
-}  // namespace plat
+}  // namespace plat::web
