@@ -43,7 +43,6 @@ void Notify(const std::function<void()>& observer) {
 // The records of what the shared services were asked to do.
 void WatchServices() {
     control::Observer observer;
-    observer.windowDestroying = [] { Notify(g_headless.config.onWindowDestroying); };
     observer.effectPlayed = [](const DirectSoundBuffer& buffer) { ++g_headless.effects[buffer.Label()]; };
     observer.musicCommand = [](const std::string& command, bool bSucceeded) {
         g_headless.music.push_back(MusicCommand{command, bSucceeded});

@@ -31,10 +31,9 @@ struct Config {
     bool bNoSound = false;
     // Where the game is, for the script's times and the work's charge (none: nowhere).
     replay::ProgressSource progress;
-    // Observers: the window is about to be destroyed; a turn of the message
-    // loop has applied its due events; a frame is about to replace the one on
-    // the screen; a frame has been shown.
-    std::function<void()> onWindowDestroying;
+    // Observers: a turn of the message loop has applied its due events; a
+    // frame is about to replace the one on the screen; a frame has been shown.
+    // (The game's end is the program's loop hook, app/loop_hooks.h.)
     std::function<void()> onTurn;
     std::function<void()> beforePresent;
     std::function<void()> onPresent;
