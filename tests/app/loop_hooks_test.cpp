@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/loop_hooks.h"
+#include "desktop/game_progress.h"
 #include "platform/replay/key_script.h"
 #include "tests/app/app_fixture.h"
 
@@ -61,12 +62,7 @@ protected:
         EXPECT_TRUE(events) << error;
         config.events = std::move(*events);
         config.untilMs = 20000;
-        config.progress = [] {
-            plat::replay::GameProgress p;
-            p.playFrame = wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
-            p.turns = uLoopTurns;
-            return p;
-        };
+        config.progress = GameProgressNow;
         plat::headless::Configure(std::move(config));
         EXPECT_EQ(::chdir(TYVOK_DATA_DIR), 0);
         m_turnsBefore = uLoopTurns;
