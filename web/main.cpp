@@ -92,8 +92,8 @@ bool bParse(const std::vector<std::string>& args, plat::web::ReplayOptions& repl
 
 extern "C" {
 
-// The stage frame while a stage plays, -1 elsewhere (for the page's tests).
-int tyvok_stage_frame() { return wTask == TASK_PLAY ? static_cast<int>(dwStageFrame) : -1; }
+// The stage frame while a stage plays, -1 elsewhere (for the page's tests and its touch), as a replay counts it.
+int tyvok_stage_frame() { return static_cast<int>(GameProgressNow().playFrame); }
 
 // The title menu's item the player is on (0 start, 1 나가기): a tap on the
 // other item moves there first (web/touch.js).
