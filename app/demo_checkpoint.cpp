@@ -1,9 +1,9 @@
 #include "app/demo_checkpoint.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "desktop/demo_recorder.h"
+#include "app/loop_hooks.h"
+
 #include "base/geometry.h"
 #include "base/globals.h"
 #include "draw/vel_draw.h"
@@ -14,8 +14,6 @@ namespace {
 
 // The status line's text, one line of the 16-pixel font at the field's top.
 constexpr DWORD kStatusLineHeight = 16;
-
-std::function<void(const DemoStanding&)> g_listener;
 
 // The primary surface holds the frame as shown (a flip trades the buffers),
 // but for the status line over the play field: its clock figure (iElapsed)
@@ -50,10 +48,6 @@ DemoStanding CurrentStanding() {
 
 void NoteCheckpointFrame() {
     if (dwStageFrame % kCheckpointFrames != 0) return;
-    if (!g_listener && !bDemoRecording()) return;
-    const DemoStanding standing = CurrentStanding();
-    NoteDemoCheckpoint(CheckpointLine(standing));
-    if (g_listener) g_listener(standing);
+    if (!bHookWantsCheckpoint()) return;  // only then is the frame's CRC taken
+    HookCheckpoint(CurrentStanding());
 }
-
-void SetCheckpointListener(std::function<void(const DemoStanding&)> listener) { g_listener = std::move(listener); }

@@ -3,13 +3,10 @@
 // whoever replays one to prove it.
 #pragma once
 
-#include <functional>
-
 #include "app/demo_lines.h"
 
 // The end of every play frame: at a checkpoint's frame, the standing goes to
-// the recording and to the listener (only then is the frame's CRC taken).
+// the program's checkpoint hook (app/loop_hooks.h), when it has one.
 void NoteCheckpointFrame();
 // The standing now (the stage frame, score, spare craft, objects, the frame on the screen).
 DemoStanding CurrentStanding();
-void SetCheckpointListener(std::function<void(const DemoStanding&)> listener);

@@ -129,19 +129,19 @@ void EndKeptPlay() {
 
 void FlushLate() {
     if (g.lateCount == 0) return;
-    plat::ScriptEvent e;
-    e.kind = plat::ScriptEvent::Kind::Late;
+    plat::replay::ScriptEvent e;
+    e.kind = plat::replay::ScriptEvent::Kind::Late;
     e.bAtFrame = true;
     e.at = g.lateFrom;
     e.count = g.lateCount;
-    WriteLine(plat::FormatScriptEvent(e));
+    WriteLine(plat::replay::FormatScriptEvent(e));
     g.turnsAtLastLine = g.turnsBeforeLate;
     g.lateCount = 0;
 }
 
-void Tap(const plat::ScriptEvent& event) {
+void Tap(const plat::replay::ScriptEvent& event) {
     FlushLate();
-    plat::ScriptEvent e = event;
+    plat::replay::ScriptEvent e = event;
     if (wTask == TASK_PLAY) {
         e.bAtFrame = true;
         e.at = static_cast<std::uint64_t>(dwStageFrame) + 1;
@@ -149,7 +149,7 @@ void Tap(const plat::ScriptEvent& event) {
         e.bAfterTurns = true;
         e.at = g.turns - g.turnsAtLastLine;
     }
-    WriteLine(plat::FormatScriptEvent(e));
+    WriteLine(plat::replay::FormatScriptEvent(e));
     g.turnsAtLastLine = g.turns;
     g.bLastTurnPolled = false;
 }
@@ -176,7 +176,7 @@ bool bStartDemoRecording(const std::string& file, std::string& error) {
     }
     g.name = file;
     Write(DemoHeader(byStage, UtcNow()));
-    plat::SetInputTap(Tap);
+    plat::replay::SetInputTap(Tap);
     return true;
 }
 
@@ -184,7 +184,7 @@ void StartKeptPlayRecording() {
     if (g.bOn) return;
     g = Recorder{};
     g.bOn = true;
-    plat::SetInputTap(Tap);
+    plat::replay::SetInputTap(Tap);
 }
 
 bool bDemoRecording() { return g.bOn; }
@@ -241,7 +241,7 @@ void EndDemoRecording() {
     if (!g.bOn) return;
     NoteDemoEnd();
     g.bOn = false;
-    plat::SetInputTap(nullptr);
+    plat::replay::SetInputTap(nullptr);
     if (!g.file) return;
     const bool bSynced = g.bWriteFailed || fsync(g.file.fd) == 0;
     const int error = errno;

@@ -8,7 +8,7 @@
 #include <regex>
 #include <system_error>
 
-#include "app/demo_reader.h"
+#include "desktop/demo_reader.h"
 #include "platform/text_file.h"
 #include "util/parse.h"
 

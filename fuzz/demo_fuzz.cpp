@@ -1,4 +1,4 @@
-// The demo reader of tyvok-headless --verify and the score list (app/demo_reader.h):
+// The demo reader of tyvok-headless --verify and the score list (desktop/demo_reader.h):
 // any bytes read as a demo. Oracles: a refusal is one line; a demo read holds
 // to the reader's bounds (its events, its checkpoints and the replay it asks
 // for); every checkpoint and the end line, written back and read again, are
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/demo_lines.h"
-#include "app/demo_reader.h"
+#include "desktop/demo_reader.h"
 
 namespace {
 

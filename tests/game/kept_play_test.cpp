@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/loop_hooks.h"
 #include "desktop/demo_recorder.h"
+#include "desktop/desktop_hooks.h"
+#include "desktop/game_progress.h"
 #include "desktop/kept_plays.h"
 #include "desktop/play_keeper.h"
 #include "platform/replay/key_script.h"
@@ -32,13 +35,12 @@ protected:
     int Run(const std::string& folder) {
         plat::headless::Config config;
         std::string error;
-        const auto events = plat::ParseKeyScript(kTwoPlays, error);
+        const auto events = plat::replay::ParseKeyScript(kTwoPlays, error);
         EXPECT_TRUE(events) << error;
         config.events = *events;
-        config.playFrame = [] { return wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1LL; };
-        config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
-        config.loopTurns = [] { return uLoopTurns; };
+        config.progress = GameProgressNow;
         StartAfresh(config);
+        SetLoopHooks(DesktopLoopHooks());
         sScrollTick1 = sScrollTick2 = 0;  // as a new process has them
         iBack1X = iBack1Y = iBack2X = iBack2Y = 0;
         EXPECT_EQ(::chdir(TYVOK_DATA_DIR), 0);

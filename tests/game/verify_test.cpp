@@ -13,7 +13,10 @@
 #include <regex>
 #include <string>
 
+#include "app/loop_hooks.h"
 #include "desktop/demo_recorder.h"
+#include "desktop/desktop_hooks.h"
+#include "desktop/game_progress.h"
 #include "platform/replay/key_script.h"
 #include "tests/app/app_fixture.h"
 #include "tests/game/demo_text.h"
@@ -32,14 +35,13 @@ protected:
     std::string Record(const std::string& script) {
         plat::headless::Config config;
         std::string error;
-        const auto events = plat::ParseKeyScript(script, error);
+        const auto events = plat::replay::ParseKeyScript(script, error);
         EXPECT_TRUE(events) << error;
         if (!events) return {};
         config.events = *events;
-        config.playFrame = [] { return wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1LL; };
-        config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
-        config.loopTurns = [] { return uLoopTurns; };
+        config.progress = GameProgressNow;
         StartAfresh(config);
+        SetLoopHooks(DesktopLoopHooks());
         // What a new process starts with, and a stage played before in this one left behind.
         sScrollTick1 = sScrollTick2 = 0;
         iBack1X = iBack1Y = iBack2X = iBack2Y = 0;

@@ -10,8 +10,10 @@
 
 #include "base/globals.h"
 #include "app/lives_at_end.h"
+#include "app/loop_hooks.h"
 #include "app/loop_rules.h"
 #include "app/win_main.h"
+#include "desktop/game_progress.h"
 #include "objects/vel_list.h"
 #include "platform/testing/headless.h"
 #include "app/play_marks.h"
@@ -87,21 +89,18 @@ int main(int argc, char** argv) {
     SetLoopRules(options->rules);
 
     Config config = std::move(options->config);
-    // The frame that ends a stage belongs to it, though the task is the title's by its flip.
-    config.playFrame = [] {
-        return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
-    };
-    config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
-    config.loopTurns = [] { return uLoopTurns; };
+    config.progress = GameProgressNow;
     Shots shots(options->shots);
-    config.onWindowDestroying = TakeSnapshot;
     config.onTurn = [&shots] { shots.TakeTimed(VirtualMs()); };
     config.beforePresent = [&shots] { shots.TakeTimed(VirtualMs()); };
-    config.onPresent = [&shots, playFrame = config.playFrame] {
-        shots.TakeFramed(playFrame());
+    config.onPresent = [&shots] {
+        shots.TakeFramed(GameProgressNow().playFrame);
         if (pVelList != nullptr) g_peakObjects = std::max(g_peakObjects, pVelList->iCountObjects());
     };
     Configure(std::move(config));
+    LoopHooks hooks;
+    hooks.gameEnds = TakeSnapshot;  // the window's teardown: the game's standing
+    SetLoopHooks(std::move(hooks));
 
     const int exitCode = WinMain();
     if (pVelList != nullptr) TakeSnapshot();  // ended without the window's teardown

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/demo_checkpoint.h"
+#include "app/loop_hooks.h"
 #include "desktop/demo_header.h"
-#include "app/demo_reader.h"
+#include "desktop/game_progress.h"
+#include "desktop/demo_reader.h"
 #include "base/globals.h"
 #include "app/lives_at_end.h"
 #include "desktop/options.h"
@@ -142,7 +144,12 @@ int RunVerify(const std::string& demo) {
     std::vector<DemoStanding> taken;
     bool bDiffers = false;
     bool bPastEnd = false;
-    SetCheckpointListener([&](const DemoStanding& standing) {
+    long long livesNow = 0;  // the count at the end, which a demo of before names
+    LoopHooks hooks;
+    hooks.gameEnds = [&livesNow] {  // the window's teardown
+        if (pVelList != nullptr) livesNow = pVelList->cGetLife();
+    };
+    hooks.checkpoint = [&](const DemoStanding& standing) {
         const std::size_t i = taken.size();
         taken.push_back(standing);
         // A demo recorded before the checkpoints were written is proved by its end alone.
@@ -153,16 +160,13 @@ int RunVerify(const std::string& demo) {
             else verdict.firstDifference = {{standing, std::nullopt}};
             EndRun();
         }
-    });
+    };
+    SetLoopHooks(std::move(hooks));
     SetLoopRules(read.rules);
     byStage = static_cast<BYTE>(*read.stage);
     Config config;
     config.events = std::move(read.events);
-    config.playFrame = [] {
-        return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
-    };
-    config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
-    config.loopTurns = [] { return uLoopTurns; };
+    config.progress = GameProgressNow;
     const std::uint64_t replayTurns = read.replayTurns;
     config.onTurn = [&bPastEnd, replayTurns] {
         // The play is over once its lines are and the stage has given way to the title.
@@ -173,14 +177,10 @@ int RunVerify(const std::string& demo) {
             EndRun();
         }
     };
-    long long livesNow = 0;  // the count at the end, which a demo of before names
-    config.onWindowDestroying = [&livesNow] {
-        if (pVelList != nullptr) livesNow = pVelList->cGetLife();
-    };
     Configure(std::move(config));
     WinMain();
     if (pVelList != nullptr) livesNow = pVelList->cGetLife();
-    SetCheckpointListener(nullptr);
+    SetLoopHooks({});
 
     verdict.score = dwScore;
     verdict.stageFrame = dwStageFrame;

@@ -1,6 +1,5 @@
-// tyvok: the game on SDL. The settings file, the command line and the data
-// folder are settled here, before the game starts; the game then runs in its
-// data folder. After it, what the player changed is written back.
+#include "desktop/program.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "desktop/data_dir.h"
 #include "desktop/demo_playback.h"
 #include "desktop/demo_recorder.h"
+#include "desktop/desktop_hooks.h"
 #include "desktop/kept_plays.h"
 #include "desktop/play_keeper.h"
 #include "base/globals.h"
@@ -24,7 +24,7 @@
 #include "platform/options/key_bindings.h"
 #include "platform/options/video_options.h"
 
-int main(int argc, char** argv) {
+int TyvokMain(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.action) {
     case CommandAction::Help:
@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     plat::SetVideoOptions(start.video);
     plat::SetAudioOptions(start.audio);
     plat::SetKeyBindings(start.keys);
+    SetLoopHooks(DesktopLoopHooks());
     if (command.iStage != 0) byStage = static_cast<BYTE>(command.iStage);
     std::string demoError;
     // A demo plays its own stage; a recording names the stage it starts.

@@ -37,7 +37,7 @@ struct DemoRead {
     std::optional<int> stage;
     LoopRules rules = kLatestLoopRules;
     std::vector<std::pair<std::string, std::uint32_t>> data;  // file, CRC-32, as the header names them
-    std::vector<plat::ScriptEvent> events;
+    std::vector<plat::replay::ScriptEvent> events;
     std::vector<DemoStanding> checkpoints;  // in the file's order
     std::optional<DemoEnd> end;
     std::uint64_t replayTurns = 0;  // the most turns of the loop its replay may take

@@ -1,8 +1,9 @@
-#include "app/demo_reader.h"
+#include "desktop/demo_reader.h"
 
 #include <charconv>
 #include <string_view>
 
+#include "desktop/demo_rules.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -126,7 +127,7 @@ DemoRead ReadDemoText(const std::string& text) {
         return Refused("not a whole demo: its header (version, stage, data files) is missing");
     if (!read.end) return Refused("the recording did not end: no end line");
     std::string why;
-    auto events = plat::ParseKeyScript(text, why);
+    auto events = plat::replay::ParseKeyScript(text, why);
     if (!events) return Refused(why);
     const auto rules = ScriptLoopRules(text, why);
     if (!rules) return Refused(why);
