@@ -24,6 +24,7 @@ TEST(SettingsTest, AFileWithEverySettingChanged) {
         "window_size = 1000x700\n"
         "smooth_scaling = off\n"
         "grab_keyboard = false\n"
+        "vsync = off\n"
         "sfx_volume = 0\n"
         "music_volume = 100\n"
         "soundfont = /opt/fonts/My GM.sf2\n"
@@ -39,6 +40,7 @@ TEST(SettingsTest, AFileWithEverySettingChanged) {
     EXPECT_EQ(s.iWindowHeight, 700);
     EXPECT_FALSE(s.bSmoothScaling);
     EXPECT_FALSE(s.bGrabKeyboard);
+    EXPECT_EQ(s.vsync, plat::VSync::Off);
     EXPECT_EQ(s.iSfxVolume, 0);
     EXPECT_EQ(s.iMusicVolume, 100);
     EXPECT_EQ(s.soundfont, "/opt/fonts/My GM.sf2");
