@@ -1,7 +1,5 @@
 #include "platform/sdl/present_clock.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -33,6 +31,26 @@ std::mutex g_mutex;
 std::condition_variable g_wake;
 Simulation g_sim;
 
+// Port: the backend's own millisecond counter, on the steady clock from the
+// first reading: each millisecond's start is then known to the nanosecond,
+// and a wait until one is a single sleep that ends just after it (SDL's
+// counter has a phase of its own, which a sleep could only meet by napping
+// through the last millisecond).
+using Steady = std::chrono::steady_clock;
+Steady::time_point Origin() {
+    static const Steady::time_point origin = Steady::now();
+    return origin;
+}
+std::int64_t RealMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - Origin()).count();
+}
+// The moment the counter reaches dwTicks (wrapping: within 2^31 ms of now).
+Steady::time_point MomentOf(DWORD dwTicks) {
+    const std::int64_t now = RealMs();
+    const auto ahead = static_cast<std::int32_t>(dwTicks - static_cast<DWORD>(now));
+    return Origin() + std::chrono::milliseconds(now + ahead);
+}
+
 }  // namespace
 
 std::mutex& Mutex() { return g_mutex; }
@@ -47,18 +65,13 @@ void StartSimulation(int hz) {
     g_sim.now = g_sim.start;
 }
 
-DWORD Now() { return g_sim.hz > 0 ? g_sim.now.load() : static_cast<DWORD>(SDL_GetTicks64()); }
+DWORD Now() { return g_sim.hz > 0 ? g_sim.now.load() : static_cast<DWORD>(RealMs()); }
 
 void SleepUntil(DWORD dwTicks) {
     if (g_sim.hz <= 0) {
-        for (;;) {
-            const int left = static_cast<int>(dwTicks - Now());
-            if (left <= 0) return;
-            // Whole milliseconds asleep, to within the last one; then short naps,
-            // so that the wait ends a fraction of a millisecond after the counter moves.
-            if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
-            else std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
+        if (static_cast<int>(dwTicks - Now()) <= 0) return;
+        std::this_thread::sleep_until(MomentOf(dwTicks));
+        return;
     }
     std::unique_lock<std::mutex> lock(g_mutex);
     for (;;) {
@@ -94,8 +107,7 @@ void Park(std::unique_lock<std::mutex>& lock, std::optional<DWORD> deadline, con
             g_wake.wait(lock, bWake);
             return;
         }
-        const int left = static_cast<int>(*deadline - Now());
-        if (left > 0) g_wake.wait_for(lock, std::chrono::milliseconds(left), bWake);
+        if (static_cast<int>(*deadline - Now()) > 0) g_wake.wait_until(lock, MomentOf(*deadline), bWake);
         return;
     }
     g_sim.bParked = true;

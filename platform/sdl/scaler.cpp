@@ -41,6 +41,10 @@ struct Picture {
     bool bStraight = false;
     SDL_Surface* pStraightSurface = nullptr;
     common::ScaleLayout straightLayout;
+    // The frame the window's surface holds, as indices and colours, so that
+    // the next is written only where it differs.
+    std::vector<BYTE> inSurface;
+    std::uint32_t inSurfaceColours[256] = {};
     int iWidth = 640;
     int iHeight = 480;
     bool bTargets = false;  // the renderer can draw into a texture
@@ -128,15 +132,27 @@ bool bDrawStraight(const common::ScaleLayout& layout, int outW, int outH) {
         g_picture.bStraight = true;
         g_picture.pStraightSurface = pSurface;
         g_picture.straightLayout = layout;
+        g_picture.inSurface.clear();
     }
+    // Port: only the runs of the frame that changed since the one the surface
+    // holds are converted again (most of the screen does not move from one
+    // frame to the next); a new surface, layout or palette takes them all.
+    const bool bSameColours = g_picture.inSurface.size() == g_picture.shown.size() &&
+                              std::memcmp(g_picture.inSurfaceColours, g_picture.shownColours,
+                                          sizeof g_picture.shownColours) == 0;
     const int f = layout.iFactor;
     const auto pitch = static_cast<std::size_t>(pSurface->pitch);
     auto* pBase = static_cast<BYTE*>(pSurface->pixels) + static_cast<std::size_t>(layout.iY) * pitch +
                   static_cast<std::size_t>(layout.iX) * 4;
-    for (int y = 0; y < g_picture.iHeight; ++y)
-        common::ConvertRowSquares(g_picture.shown.data() + static_cast<std::size_t>(y) * g_picture.iWidth,
-                                  g_picture.iWidth, g_picture.shownColours, f,
-                                  pBase + static_cast<std::size_t>(y) * static_cast<std::size_t>(f) * pitch, pitch);
+    for (int y = 0; y < g_picture.iHeight; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * g_picture.iWidth;
+        common::ConvertRowSquaresChanged(g_picture.shown.data() + row,
+                                         bSameColours ? g_picture.inSurface.data() + row : nullptr, g_picture.iWidth,
+                                         g_picture.shownColours, f,
+                                         pBase + static_cast<std::size_t>(y) * static_cast<std::size_t>(f) * pitch, pitch);
+    }
+    g_picture.inSurface = g_picture.shown;
+    std::memcpy(g_picture.inSurfaceColours, g_picture.shownColours, sizeof g_picture.shownColours);
     return true;
 }
 
@@ -224,6 +240,12 @@ void Draw() {
     SDL_RenderFlush(g_picture.pRenderer);
     video.unlock();
     SDL_RenderPresent(g_picture.pRenderer);
+}
+
+// The whole frame again: the window's surface may be new (a resize).
+void DrawAll() {
+    g_picture.inSurface.clear();
+    Draw();
 }
 
 // The GL_RENDERER string of an OpenGL renderer just made (its context is
@@ -425,7 +447,7 @@ void PresenterLoop() {
         if (g_picture.bRedraw) {
             g_picture.bRedraw = false;
             lock.unlock();
-            Draw();
+            DrawAll();
             lock.lock();
             continue;
         }
@@ -532,7 +554,7 @@ std::optional<DWORD> NextFrameDue() {
 
 void Redraw() {
     if (!g_picture.bThreaded) {
-        Draw();
+        DrawAll();
         return;
     }
     std::lock_guard<std::mutex> lock(clock::Mutex());
