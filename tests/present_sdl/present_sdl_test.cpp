@@ -2,9 +2,12 @@
 // present blocks until the next refresh: the game's frame clock runs as in
 // play, and each refresh shows the newest frame due by then, from the
 // presenting thread, while the game's clock does not move for it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/options/video_options.h"
 #include "platform/present.h"
+#include "platform/sdl/sdl_video.h"
 #include "platform/testing/refresh_control.h"
 #include "platform/window.h"
 
@@ -154,5 +158,89 @@ TEST(SimulatedDisplayTest, TheDisplaysRateDoesNotMoveTheGamesClock) {
     EXPECT_EQ(at60.late, 0);
     EXPECT_EQ(at144.late, 0);
 }
+
+// Frames that change in places, then what the window's surface holds: the
+// last frame's grey ramp (no palette) in every pixel, at each scale, drawn by
+// the game's waits (vsync off) and by the presenting thread (on).
+struct SurfaceCase {
+    int iScale;
+    plat::VSync vsync;
+};
+
+class WindowSurfaceTest : public testing::TestWithParam<SurfaceCase> {
+protected:
+    void TearDown() override {
+        plat::backend::CloseWindow();
+        plat::control::SimulateDisplayRefresh(0);
+    }
+};
+
+TEST_P(WindowSurfaceTest, HoldsTheLastFrameWhereverItChanged) {
+    const SurfaceCase& c = GetParam();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    plat::control::SimulateDisplayRefresh(c.vsync == plat::VSync::On ? 60 : 0);
+    plat::VideoOptions video;
+    video.bWindowed = true;
+    video.vsync = c.vsync;
+    plat::SetVideoOptions(video);
+    ASSERT_TRUE(plat::backend::OpenWindow("surface test"));
+    plat::backend::ShowWindow();
+    // The offscreen driver's desktop is smaller than 1280 x 960, which the window's first size keeps to.
+    SDL_SetWindowSize(plat::sdl::pWindow(), 640 * c.iScale, 480 * c.iScale);
+    plat::backend::PumpEvents(false);
+    ASSERT_TRUE(plat::backend::SetDisplayMode(640, 480));
+    plat::DirectDraw* pDD = nullptr;
+    ASSERT_EQ(plat::DirectDrawCreate(nullptr, &pDD, nullptr), plat::DD_OK);
+    plat::DDSURFACEDESC d{};
+    d.dwSize = sizeof d;
+    d.dwFlags = plat::DDSD_CAPS | plat::DDSD_WIDTH | plat::DDSD_HEIGHT;
+    d.dwWidth = 640;
+    d.dwHeight = 480;
+    d.ddsCaps.dwCaps = plat::DDSCAPS_OFFSCREENPLAIN | plat::DDSCAPS_SYSTEMMEMORY;
+    plat::DirectDrawSurface* pFrame = nullptr;
+    ASSERT_EQ(pDD->CreateSurface(&d, &pFrame, nullptr), plat::DD_OK);
+    auto fill = [&](const RECT& r, BYTE value) {
+        plat::DDBLTFX fx{sizeof(plat::DDBLTFX), value};
+        ASSERT_EQ(pFrame->Blt(&r, nullptr, nullptr, plat::DDBLT_COLORFILL | plat::DDBLT_WAIT, &fx), plat::DD_OK);
+    };
+    // A whole frame, then small changes: one pixel, a run's edge, the last column, a block.
+    const struct {
+        RECT r;
+        BYTE value;
+    } steps[] = {{{0, 0, 640, 480}, 7}, {{5, 5, 6, 6}, 200}, {{15, 100, 17, 101}, 90}, {{639, 0, 640, 480}, 33},
+                 {{100, 200, 300, 260}, 150}, {{5, 5, 6, 6}, 7}};
+    for (const auto& step : steps) {
+        fill(step.r, step.value);
+        plat::backend::Present(*pFrame);
+        plat::SleepUntil(plat::timeGetTime() + 40);
+        plat::backend::PumpEvents(false);
+    }
+    SDL_Surface* pSurface = SDL_GetWindowSurface(plat::sdl::pWindow());
+    ASSERT_NE(pSurface, nullptr);
+    ASSERT_EQ(pSurface->w, 640 * c.iScale);
+    ASSERT_EQ(pSurface->format->BytesPerPixel, 4);
+    int wrong = 0;
+    for (int y = 0; y < pSurface->h; ++y)
+        for (int x = 0; x < pSurface->w; ++x) {
+            std::uint32_t v = 0;
+            std::memcpy(&v, static_cast<const BYTE*>(pSurface->pixels) + static_cast<std::size_t>(y) * pSurface->pitch + 4 * x, 4);
+            const BYTE index = pFrame->pPixels()[static_cast<std::size_t>(y / c.iScale) * pFrame->lPitch() + x / c.iScale];
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(v, pSurface->format, &r, &g, &b);
+            if (r != index || g != index || b != index) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    pFrame->Release();
+    pDD->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowSurfaceTest,
+                         testing::Values(SurfaceCase{1, plat::VSync::Off}, SurfaceCase{2, plat::VSync::Off},
+                                         SurfaceCase{1, plat::VSync::On}, SurfaceCase{2, plat::VSync::On}),
+                         [](const testing::TestParamInfo<SurfaceCase>& info) {
+                             return std::to_string(info.param.iScale) + "x" +
+                                    (info.param.vsync == plat::VSync::On ? "Thread" : "Waits");
+                         });
 
 }  // namespace
