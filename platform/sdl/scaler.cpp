@@ -23,6 +23,7 @@
 #include "platform/common/scaling.h"
 #include "platform/common/screenshot.h"
 #include "platform/present.h"
+#include "platform/sdl/gl_probe.h"
 #include "platform/sdl/present_clock.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -270,7 +271,17 @@ common::RendererPlan PlannedRenderer() {
     return common::ChooseRenderer(pAsked != nullptr ? pAsked : "", common::bGpuDevicePresent());
 }
 
-SDL_Renderer* pMakeRenderer(common::RendererPlan plan, bool bVSync) {
+// probedGl: the child process's answer (gl_probe.h); llvmpipe and the like: no OpenGL here at all.
+SDL_Renderer* pMakeRenderer(common::RendererPlan plan, bool bVSync, const std::optional<std::string>& probedGl) {
+    if (plan == common::RendererPlan::kTryOpenGl && probedGl && common::bGlDrawsInSoftware(*probedGl)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Renderer* pSoftware = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_SOFTWARE);
+        if (pSoftware != nullptr) {
+            std::fprintf(stderr, "tyvok: OpenGL here is drawn on the CPU (%s); using SDL's software renderer\n",
+                         probedGl->c_str());
+            return pSoftware;
+        }
+    }
     const Uint32 vsync = bVSync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
     const Uint32 accelerated = SDL_RENDERER_ACCELERATED | vsync;
     if (plan == common::RendererPlan::kSoftware || plan == common::RendererPlan::kAskedSoftware)
@@ -340,10 +351,13 @@ void MakeRenderer() {
     const bool bSoftwarePlan =
         plan == common::RendererPlan::kSoftware || plan == common::RendererPlan::kAskedSoftware;
     const int simulatedHz = SimulatedRefreshHz();
+    const std::optional<std::string> probedGl =
+        plan == common::RendererPlan::kTryOpenGl ? GlProbeAnswer() : std::optional<std::string>();
+    const bool bCpuGl = probedGl && common::bGlDrawsInSoftware(*probedGl);
     // Auto: a renderer that may have a real vertical sync gets the thread;
     // the software renderer has none (Xvfb, no GPU) and keeps the game's waits.
-    if (simulatedHz <= 0 && (asked == VSync::Off || (asked == VSync::Auto && bSoftwarePlan))) {
-        g_picture.pRenderer = pMakeRenderer(plan, false);
+    if (simulatedHz <= 0 && (asked == VSync::Off || (asked == VSync::Auto && (bSoftwarePlan || bCpuGl)))) {
+        g_picture.pRenderer = pMakeRenderer(plan, false, probedGl);
         if (asked == VSync::Auto)
             std::fprintf(stderr, "tyvok: vsync off: the %s renderer has no vertical sync\n",
                          RendererName(g_picture.pRenderer));
@@ -354,8 +368,8 @@ void MakeRenderer() {
     g_picture.bStop = false;
     bool bMade = false;
     std::unique_lock<std::mutex> lock(clock::Mutex());
-    g_picture.thread = std::thread([plan, asked, simulatedHz, &bMade] {
-        SDL_Renderer* pRenderer = pMakeRenderer(plan, true);
+    g_picture.thread = std::thread([plan, asked, simulatedHz, probedGl, &bMade] {
+        SDL_Renderer* pRenderer = pMakeRenderer(plan, true, probedGl);
         const bool bVSync = simulatedHz > 0 || bHasVSync(pRenderer);
         if (simulatedHz > 0)
             std::fprintf(stderr, "tyvok: vsync on: a display simulated at %d Hz\n", simulatedHz);

@@ -19,6 +19,8 @@
 #include "platform/backend/backend.h"
 #include "platform/options/key_bindings.h"
 #include "platform/options/video_options.h"
+#include "platform/common/renderer_choice.h"
+#include "platform/sdl/gl_probe.h"
 #include "platform/sdl/present_clock.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -295,6 +297,12 @@ bool OpenWindow(const char* pTitle) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", TYVOK_APP_ID, 0);
     setenv("SDL_APP_ID", TYVOK_APP_ID, 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Tyvok");
+    // Port: where a GPU device exists, whether its OpenGL runs on the CPU is
+    // asked in a child process while the window is made (gl_probe.h).
+    const char* pAsked = std::getenv("SDL_RENDER_DRIVER");
+    if (common::ChooseRenderer(pAsked != nullptr ? pAsked : "", common::bGpuDevicePresent()) ==
+        common::RendererPlan::kTryOpenGl)
+        sdl::StartGlProbe();
     std::string reason;
     if (!bStartVideo(reason)) {
         std::fprintf(stderr, "tyvok: cannot open a display: %s\n", reason.c_str());
