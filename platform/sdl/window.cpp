@@ -334,6 +334,7 @@ bool OpenWindow(const char* pTitle) {
 void ShowWindow() {
     // Port: the renderer first, while the window is hidden (see MakeRenderer).
     sdl::MakeRenderer();
+    const std::unique_lock<std::mutex> video = sdl::LockVideo();
     SDL_ShowWindow(g_window.pWindow);
     SDL_RaiseWindow(g_window.pWindow);
     SDL_ShowCursor(SDL_DISABLE);
@@ -437,7 +438,10 @@ void ShowMessageBox(const char* pText, const char* pCaption) {
     std::string reason;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !bStartVideo(reason)) return;
     // A fullscreen window would hide the box.
-    SetFullscreen(false);
+    {
+        const std::unique_lock<std::mutex> video = sdl::LockVideo();
+        SetFullscreen(false);
+    }
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pCaption, pText, g_window.pWindow);
 }
 
