@@ -64,6 +64,7 @@ TEST(SettingsTest, EachFaultIsNamedOnOneLineAndItsSettingKeepsItsDefault) {
          "my.cfg:2: window_size: expected WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto; keeping auto"},
         {"window_size = 100x100",
          "my.cfg:2: window_size: expected WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto; keeping auto"},
+        {"vsync = sometimes", "my.cfg:2: vsync: expected auto, on or off; keeping auto"},
         {"sfx_volume = 101", "my.cfg:2: sfx_volume: expected a whole number from 0 to 100; keeping 100"},
         {"music_volume = -5", "my.cfg:2: music_volume: expected a whole number from 0 to 100; keeping 100"},
         {"key_fire = Z, Hyperdrive",
