@@ -370,8 +370,14 @@ void MakeRenderer() {
     std::unique_lock<std::mutex> lock(clock::Mutex());
     g_picture.thread = std::thread([plan, asked, simulatedHz, probedGl, &bMade] {
         SDL_Renderer* pRenderer = pMakeRenderer(plan, true, probedGl);
-        const bool bVSync = simulatedHz > 0 || bHasVSync(pRenderer);
-        if (simulatedHz > 0)
+        bool bVSync = simulatedHz > 0 || bHasVSync(pRenderer);
+        // Auto: an OpenGL drawn on the CPU (a renderer the player named) has
+        // no real refresh to wait for.
+        const std::string gl = bVSync && simulatedHz <= 0 ? GlRendererName(pRenderer) : std::string();
+        if (asked == VSync::Auto && common::bGlDrawsInSoftware(gl) && SDL_RenderSetVSync(pRenderer, 0) == 0) {
+            bVSync = false;
+            std::fprintf(stderr, "tyvok: vsync off: OpenGL here is drawn on the CPU (%s)\n", gl.c_str());
+        } else if (simulatedHz > 0)
             std::fprintf(stderr, "tyvok: vsync on: a display simulated at %d Hz\n", simulatedHz);
         else if (bVSync)
             std::fprintf(stderr, "tyvok: vsync on (the %s renderer)\n", RendererName(pRenderer));
