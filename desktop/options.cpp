@@ -68,6 +68,18 @@ const std::vector<OptionEntry>& Entries() {
              s.bScaleGiven = true;
              return true;
          }},
+        {{"vsync", nullptr, "wait for the display's refresh before a frame is shown"},
+         [](ParseState& s, const std::string&, std::string&) {
+             s.options.video.vsync = plat::VSync::On;
+             s.options.bVSyncGiven = true;
+             return true;
+         }},
+        {{"no-vsync", nullptr, "show each frame at its time without waiting for the refresh"},
+         [](ParseState& s, const std::string&, std::string&) {
+             s.options.video.vsync = plat::VSync::Off;
+             s.options.bVSyncGiven = true;
+             return true;
+         }},
         {{"stage", "N", "start the game's stage N (1 or 2) instead of the first"},
          [](ParseState& s, const std::string& value, std::string& error) {
              if (!bParseNumber(value, 1, kLastStage, s.options.iStage)) {

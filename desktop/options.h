@@ -17,6 +17,7 @@ struct CommandLine {
     // What the command line says for this run over the settings file.
     bool bDisplayGiven = false;  // --window, --fullscreen or --scale
     bool bScaleGiven = false;
+    bool bVSyncGiven = false;  // --vsync or --no-vsync
     int iSfxVolume = -1;    // --sfx-volume, or -1
     int iMusicVolume = -1;  // --music-volume, or -1
     std::string configFile;  // --config, or empty: the usual place

@@ -26,6 +26,17 @@ bool bParseBool(const std::string& v, bool& out) {
 
 std::string YesNo(bool b) { return b ? "yes" : "no"; }
 
+std::optional<plat::VSync> ParseVSync(const std::string& v) {
+    if (v == "auto") return plat::VSync::Auto;
+    bool b = false;
+    if (bParseBool(v, b)) return b ? plat::VSync::On : plat::VSync::Off;
+    return std::nullopt;
+}
+
+std::string VSyncText(plat::VSync mode) {
+    return mode == plat::VSync::Auto ? "auto" : mode == plat::VSync::On ? "on" : "off";
+}
+
 bool bParseNumber(const std::string& v, int lo, int hi, int& out) {
     if (v.empty() || v.size() > 6) return false;
     int n = 0;
@@ -132,6 +143,18 @@ const std::vector<Entry>& Entries() {
                               {"", "On the whole screen, hold the keyboard so that the desktop does not take",
                                "the game's key combinations (Alt+F4 still closes the game)."},
                               &Settings::bGrabKeyboard));
+        e.push_back({{"vsync",
+                      {"", "Wait for the display's refresh before a frame is shown, without tearing (on),",
+                       "or not (off); auto: on where the renderer has a real vertical sync."}},
+                     [](const std::string& v, Settings& s, std::string& expected) {
+                         if (const std::optional<plat::VSync> mode = ParseVSync(v)) {
+                             s.vsync = *mode;
+                             return true;
+                         }
+                         expected = "auto, on or off";
+                         return false;
+                     },
+                     [](const Settings& s) { return VSyncText(s.vsync); }});
         e.push_back(NumberEntry("sfx_volume", {"", "The sound effects' volume, 0 (silent) to 100."},
                                 &Settings::iSfxVolume, 0, kMaxVolume));
         e.push_back(NumberEntry("music_volume", {"", "The music's volume, 0 (silent) to 100."},

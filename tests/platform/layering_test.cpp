@@ -119,7 +119,8 @@ TEST_F(LayeringTest, NoBackendIncludesAnother) {
 
 TEST_F(LayeringTest, OnlyTheSdlBackendIncludesSdl) {
     for (const Include& i : s_includes) {
-        if (bUnder(i.file, "platform/sdl/") || bUnder(i.file, "tests/sound_sdl/") || bUnder(i.file, "tests/gamepad_sdl/"))
+        if (bUnder(i.file, "platform/sdl/") || bUnder(i.file, "tests/sound_sdl/") || bUnder(i.file, "tests/gamepad_sdl/") ||
+            bUnder(i.file, "tests/present_sdl/"))
             continue;
         EXPECT_FALSE(bSdlHeader(i.name)) << i.file << " includes " << i.name;
     }

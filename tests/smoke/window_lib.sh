@@ -77,10 +77,10 @@ focus_window() {
 # game_reports FILE [-e PATTERN]...: the game's own reports in its standard
 # error FILE (lines that start with its name; a sanitizer may add its
 # summary), less the lines that only say what it uses (the soundfont, the
-# renderer) and those the patterns match. Succeeds when there is any.
+# renderer, vsync) and those the patterns match. Succeeds when there is any.
 game_reports() {
     _err=$1
     shift
     grep '^tyvok:' "$_err" | grep -v -e '^tyvok: music with the soundfont ' \
-        -e '^tyvok: OpenGL here is drawn on the CPU ' -e '^tyvok: no GPU here ' "$@"
+        -e '^tyvok: OpenGL here is drawn on the CPU ' -e '^tyvok: no GPU here ' -e '^tyvok: vsync ' "$@"
 }
