@@ -13,7 +13,8 @@ unifont timgm6mb-soundfont"
 # the Opus encoder to render the music.
 WEB="emscripten node-acorn fluidsynth opus-tools brotli"
 TEST="$PLAY libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream
-clang libclang-rt-14-dev valgrind dpkg-dev debhelper lintian openbox $WEB chromium x11-utils"
+clang libclang-rt-14-dev valgrind dpkg-dev debhelper lintian openbox $WEB chromium x11-utils
+libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev libcurl4-openssl-dev postgresql"
 
 case "${1:-}" in
 play) PACKAGES=$PLAY ;;
