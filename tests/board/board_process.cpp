@@ -23,13 +23,14 @@ namespace {
 
 constexpr int kStartSeconds = 20;
 
-pid_t Spawn(const std::vector<std::string>& args, int stdoutFd) {
+pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, int stderrFd = -1) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    if (stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -56,8 +57,10 @@ TempDir::~TempDir() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
-int RunProgram(const std::vector<std::string>& argv) {
-    const pid_t pid = Spawn(argv, -1);
+int RunProgram(const std::vector<std::string>& argv, const std::string& log) {
+    const int fd = log.empty() ? -1 : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const pid_t pid = Spawn(argv, fd, fd);
+    if (fd >= 0) close(fd);
     if (pid < 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;

@@ -25,8 +25,8 @@ private:
     std::string path_;
 };
 
-// Runs a program (no shell) to its end; its exit status, or -1.
-int RunProgram(const std::vector<std::string>& argv);
+// Runs a program (no shell) to its end, its output into `log` when one is named; its exit status, or -1.
+int RunProgram(const std::vector<std::string>& argv, const std::string& log = "");
 
 struct Answer {
     int status = 0;  // 0: no answer

@@ -52,15 +52,17 @@ PostgresServer::PostgresServer() {
     }
     const std::string db = dir_.path() + "/db";
     if (RunProgram(AsOwner({bin_ + "/initdb", "-D", db, "-A", "trust", "-U", "tyvok", "-E", "UTF8", "--no-locale",
-                            "--no-sync"})) != 0) {
-        ADD_FAILURE() << "initdb failed";
+                            "--no-sync"}),
+                   Log()) != 0) {
+        ADD_FAILURE() << "initdb failed: " << ReadFile(Log());
         return;
     }
     // Only the socket in the folder: nothing listens on the network.
     const std::string settings = "-c listen_addresses= -c unix_socket_directories=" + dir_.path() +
                                  " -c fsync=off -c max_connections=60";
     if (RunProgram(AsOwner({bin_ + "/pg_ctl", "-D", db, "-l", dir_.path() + "/log", "-w", "-t", "30", "-o", settings,
-                            "start"})) != 0) {
+                            "start"}),
+                   Log()) != 0) {
         ADD_FAILURE() << "pg_ctl start failed: " << ReadFile(dir_.path() + "/log");
         return;
     }
@@ -68,8 +70,10 @@ PostgresServer::PostgresServer() {
 }
 
 PostgresServer::~PostgresServer() {
-    if (running_) RunProgram(AsOwner({bin_ + "/pg_ctl", "-D", dir_.path() + "/db", "-m", "immediate", "-w", "stop"}));
+    if (running_) RunProgram(AsOwner({bin_ + "/pg_ctl", "-D", dir_.path() + "/db", "-m", "immediate", "-w", "stop"}), Log());
 }
+
+std::string PostgresServer::Log() const { return dir_.path() + "/setup.log"; }
 
 std::string PostgresServer::url() const { return "postgresql://tyvok@/postgres?host=" + dir_.path(); }
 

@@ -23,6 +23,7 @@ public:
     std::string url() const;
 
 private:
+    std::string Log() const;
     std::vector<std::string> AsOwner(std::vector<std::string> argv) const;
 
     TempDir dir_;

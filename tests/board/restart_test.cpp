@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/board/board_process.h"
+#include "tests/board/postgres_server.h"
 
 namespace board_test {
 namespace {
@@ -16,10 +17,22 @@ namespace {
 constexpr int kBurst = 60;
 constexpr int kKillAfter = 25;
 
-TEST(RestartTest, ABoardKilledInABurstLosesNoAcceptedDemo) {
+class RestartTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RestartTest, ABoardKilledInABurstLosesNoAcceptedDemo) {
     TempDir dir;
-    const std::vector<std::string> args = {"--data", DataDir(), "--db", dir.path() + "/board.sqlite",
-                                           "--verifier", MisbehavingVerifier(), "--workers", "2", "--rate", "0"};
+    std::vector<std::string> args = {"--verifier", MisbehavingVerifier(), "--data", DataDir(), "--workers", "2",
+                                     "--rate", "0"};
+    std::unique_ptr<PostgresServer> postgres;
+    if (std::string(GetParam()) == "sqlite") {
+        args.insert(args.end(), {"--db", dir.path() + "/board.sqlite"});
+    } else {
+        postgres = std::make_unique<PostgresServer>();
+        if (!postgres->missing().empty()) GTEST_SKIP() << "PostgreSQL: " << postgres->missing();
+        ASSERT_TRUE(postgres->running());
+        // The killed board's leases run out after 3 s; then the new board takes their demos.
+        args.insert(args.end(), {"--db", postgres->url(), "--lease", "3", "--verify-seconds", "2"});
+    }
     auto board = std::make_unique<BoardProcess>(args);
     ASSERT_TRUE(board->started());
     const int port = board->port();
@@ -64,6 +77,9 @@ TEST(RestartTest, ABoardKilledInABurstLosesNoAcceptedDemo) {
     for (const auto& [id, score] : accepted) EXPECT_EQ(seen[score], 1) << "score " << score;
     for (const auto& [score, times] : seen) EXPECT_EQ(times, 1) << "score " << score;
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, RestartTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace board_test
