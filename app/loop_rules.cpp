@@ -1,6 +1,6 @@
 #include "app/loop_rules.h"
 
-#include "app/demo_header.h"
+#include "desktop/demo_header.h"
 #include "util/parse.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "app/main_loop.h"
 
-#include "app/demo_playback.h"
-#include "app/demo_recorder.h"
-#include "app/error.h"
-#include "app/globals.h"
+#include "desktop/demo_playback.h"
+#include "desktop/demo_recorder.h"
+#include "base/error.h"
+#include "base/globals.h"
 #include "app/lives_at_end.h"
 #include "app/stage.h"
 #include "app/title.h"

@@ -1,8 +1,8 @@
 #include "app/stage.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "app/frame_clock.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/play_frame.h"
 #include "app/vel_win.h"
 #include "draw/sprite.h"

@@ -1,9 +1,9 @@
 #include "app/title.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "app/game_text.h"
-#include "app/globals.h"
-#include "app/keys.h"
+#include "base/globals.h"
+#include "base/keys.h"
 #include "app/random.h"
 #include "draw/vel_draw.h"
 #include "han/vel_han.h"

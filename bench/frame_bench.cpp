@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/frame_clock.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/play_frame.h"
 #include "app/stage.h"
 #include "app/title.h"

@@ -2,7 +2,7 @@
 // drawn (with clipping and the colour key) onto the back buffer.
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/vel_win.h"
 #include "app/win_main.h"
 #include "draw/sprite.h"

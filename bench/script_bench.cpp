@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/common/script_queue.h"
-#include "platform/key_script.h"
+#include "platform/replay/script_queue.h"
+#include "platform/replay/key_script.h"
 
 namespace {
 

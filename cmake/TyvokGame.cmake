@@ -4,7 +4,8 @@
 #
 #   tyvok_platform          the services the game calls, the backend helpers,
 #                           the start-up options and util/
-#   tyvok_game              app/ draw/ han/ objects/ sound/ (without app/main.cpp)
+#   tyvok_game              base/ app/ draw/ han/ objects/ sound/, and desktop/
+#                           (without desktop/main.cpp)
 #   tyvok_backend_headless  the headless backend
 #   tyvok_backend_sdl       the SDL backend (when TYVOK_WITH_SDL)
 #   tyvok_backend_web       the web backend (when building with Emscripten, web/)
@@ -38,8 +39,8 @@ if(TYVOK_SANITIZE)
 endif()
 
 # The folders of each library; the layering test reads the same lists.
-set(TYVOK_PLATFORM_DIRS platform platform/common platform/options)
-set(TYVOK_GAME_DIRS app draw han objects sound)
+set(TYVOK_PLATFORM_DIRS platform platform/common platform/options platform/replay)
+set(TYVOK_GAME_DIRS base app draw han objects sound desktop)
 set(TYVOK_BACKEND_DIRS platform/headless platform/sdl platform/web)
 
 function(tyvok_sources out)
@@ -71,7 +72,7 @@ if(NOT EMSCRIPTEN)
 endif()
 
 tyvok_sources(game_sources ${TYVOK_GAME_DIRS})
-list(FILTER game_sources EXCLUDE REGEX "/app/main\\.cpp$")
+list(FILTER game_sources EXCLUDE REGEX "/desktop/main\\.cpp$")
 add_library(tyvok_game STATIC ${game_sources})
 target_link_libraries(tyvok_game PUBLIC tyvok_platform)
 target_compile_definitions(tyvok_game PUBLIC TYVOK_VERSION="${TYVOK_VERSION_STRING}")

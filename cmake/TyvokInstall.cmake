@@ -10,7 +10,7 @@ include(GNUInstallDirs)
 set(TYVOK_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/tyvok)
 set(TYVOK_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/tyvok)
 file(RELATIVE_PATH TYVOK_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${TYVOK_DATA_DIR})
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/app/data_dir.cpp APPEND PROPERTY
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/desktop/data_dir.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS TYVOK_DATA_FROM_BIN="${TYVOK_DATA_FROM_BIN}")
 
 # The game, and the harness that replays its demos (its manual page says how).

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/tile_map.h"
 #include "draw/vel_draw.h"
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "draw/vel_draw.h"
 #include "util/file.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "draw/vel_draw.h"
 #include "util/file.h"
 #include "util/little_endian.h"

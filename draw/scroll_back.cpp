@@ -1,7 +1,7 @@
 // The two picture layers: a 500-column window panning across a 640-column
 // picture that loops vertically (its top row continues its bottom row).
-#include "app/geometry.h"
-#include "app/globals.h"
+#include "base/geometry.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "draw/vel_draw.h"
 #include "util/file.h"
 #include "util/little_endian.h"

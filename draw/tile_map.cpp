@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "app/error.h"
-#include "app/globals.h"
+#include "base/error.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "util/file.h"
 #include "util/little_endian.h"

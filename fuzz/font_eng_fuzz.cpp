@@ -3,7 +3,7 @@
 // the screen too.
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"
 #include "han/vel_han.h"

@@ -4,7 +4,7 @@
 // effects.
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"
 #include "han/vel_han.h"

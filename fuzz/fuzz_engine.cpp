@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/vel_win.h"
 #include "app/win_main.h"
 #include "draw/vel_draw.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_header.h"
-#include "platform/common/script_queue.h"
-#include "platform/key_script.h"
+#include "desktop/demo_header.h"
+#include "platform/replay/script_queue.h"
+#include "platform/replay/key_script.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // its lock fails (then restored for the next input).
 #include <climits>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/tile_map.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"

@@ -1,5 +1,5 @@
 // The palette file: read, set on the primary surface, shown by a flip.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"
 #include "platform/display.h"

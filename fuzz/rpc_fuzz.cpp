@@ -1,7 +1,7 @@
 // Picture (RPC) files: load picture 0 as the game does, show it, lose the
 // surfaces and restore it from the same file; then picture 1 of the same bytes
 // taken as a two-picture file, which skips the first record by its size.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"
 #include "platform/display.h"

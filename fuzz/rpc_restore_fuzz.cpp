@@ -1,7 +1,7 @@
 // RestoreRPC into surfaces made by an earlier load, from a file that was
 // replaced in between: the title's 640 x 480 and the side panel's 140 x 480,
 // both restored after one loss of every surface.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"
 #include "platform/display.h"

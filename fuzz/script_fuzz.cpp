@@ -15,7 +15,7 @@
 // loader reads the same bytes as records past its count, which it ignores.
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/random.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"

@@ -3,7 +3,7 @@
 // restore the set from the same file, draw again, release.
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/sprite.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"

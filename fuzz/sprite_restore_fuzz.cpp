@@ -1,7 +1,7 @@
 // RestoreSprite of a set loaded from the game's kind of file, from a file
 // replaced in between (more frames, fewer, other sizes, cut short).
 #include "draw/sprite.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"
 #include "platform/display.h"

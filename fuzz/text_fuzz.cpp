@@ -3,7 +3,7 @@
 // effects, ramp, reset flag, colour, KS or jamo font; the rest is the text.
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"
 #include "han/vel_han.h"

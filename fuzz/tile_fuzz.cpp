@@ -1,6 +1,6 @@
 // Tile (TIL) files: load a set, then draw a map over it at the stage-2 start,
 // so that the tiles the set claims to hold are copied.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/tile_map.h"
 #include "draw/vel_draw.h"
 #include "fuzz/fuzz_engine.h"

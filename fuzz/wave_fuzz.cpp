@@ -1,6 +1,6 @@
 // WAV files: load into an effect buffer as a stage load does, play it as the
 // objects do, lose every buffer and play again (restored), release.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "fuzz/fuzz_engine.h"
 #include "platform/sound.h"
 #include "sound/vel_sound.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/vel_draw.h"
 #include "han/vel_han.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "util/file.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "objects/alipl0.h"
 
-#include "app/error.h"
-#include "app/globals.h"
+#include "base/error.h"
+#include "base/globals.h"
 #include "app/random.h"
 #include "objects/kinds.h"
 #include "objects/shot_alipl0.h"

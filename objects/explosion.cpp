@@ -1,7 +1,7 @@
 #include "objects/explosion.h"
 
-#include "app/error.h"
-#include "app/globals.h"
+#include "base/error.h"
+#include "base/globals.h"
 #include "objects/kinds.h"
 
 namespace {

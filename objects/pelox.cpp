@@ -1,8 +1,8 @@
 #include "objects/pelox.h"
 
-#include "app/geometry.h"
-#include "app/globals.h"
-#include "app/keys.h"
+#include "base/geometry.h"
+#include "base/globals.h"
+#include "base/keys.h"
 #include "draw/vel_draw.h"
 #include "objects/kinds.h"
 #include "objects/shot_pelox.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/error.h"
-#include "app/globals.h"
+#include "base/error.h"
+#include "base/globals.h"
 #include "objects/kinds.h"
 #include "objects/vel_list.h"
 

@@ -1,7 +1,7 @@
 #include "objects/vel_list.h"
 
-#include "app/error.h"
-#include "app/globals.h"
+#include "base/error.h"
+#include "base/globals.h"
 #include "app/stage.h"
 #include "objects/kinds.h"
 #include "objects/player_craft.h"

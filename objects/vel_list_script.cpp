@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/error.h"
-#include "app/globals.h"
+#include "base/error.h"
+#include "base/globals.h"
 #include "draw/sprite.h"
 #include "draw/vel_draw.h"
 #include "objects/alipl0.h"

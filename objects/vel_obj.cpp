@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/geometry.h"
-#include "app/globals.h"
+#include "base/geometry.h"
+#include "base/globals.h"
 #include "draw/sprite.h"
 #include "draw/vel_draw.h"
 #include "objects/explosion.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/input_hooks.h"
+#include "platform/replay/input_hooks.h"
 #include "platform/keyed_copy.h"
 #include "platform/testing/display_control.h"
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "platform/backend/backend.h"
-#include "platform/input_hooks.h"
-#include "platform/input_record.h"
+#include "platform/replay/input_hooks.h"
+#include "platform/replay/input_record.h"
 #include "platform/testing/observer.h"
 
 namespace plat {

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/riff.h"
 #include "sound/vel_sound.h"
 #include "util/little_endian.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 
 CVelSound::CVelSound() : m_DSBD{}, m_pDS(nullptr) {}
 

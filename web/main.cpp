@@ -3,7 +3,7 @@
 // harness's words (web/page.js): --keys FILE, --clock-start MS, --work-ms N,
 // --stage N, --no-sound, and --hold-ms MS / --hold-frame N (repeatable); and
 // --playdemo FILE, a demo watched in real time as the desktop's --playdemo
-// plays it (app/demo_playback.h); --effects-volume N and --music-volume N
+// plays it (desktop/demo_playback.h); --effects-volume N and --music-volume N
 // (0 to 100), the page's settings.
 #include <unistd.h>
 
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_playback.h"
+#include "desktop/demo_playback.h"
 #include "app/frame_clock.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/loop_rules.h"
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"

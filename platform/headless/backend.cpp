@@ -8,7 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/display.h"
-#include "platform/common/scripted_clock.h"
+#include "platform/replay/scripted_clock.h"
 #include "platform/testing/headless.h"
 #include "platform/testing/observer.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/key_script.h"
+#include "platform/replay/key_script.h"
 #include "platform/types.h"
 
 namespace plat::common {
@@ -19,7 +19,7 @@ struct GamepadState;
 
 namespace plat::headless {
 
-using ScriptEvent = common::ScriptEvent;
+using ScriptEvent = plat::ScriptEvent;
 
 struct Config {
     std::vector<ScriptEvent> events;

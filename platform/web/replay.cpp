@@ -1,5 +1,5 @@
 // The web backend's replay: the harness's key script on the harness's
-// virtual clock (platform/common/scripted_clock.h) instead of the page's keys
+// virtual clock (platform/replay/scripted_clock.h) instead of the page's keys
 // and the browser's clock, so that the canvas shows the frames tyvok-headless
 // draws for the same script. The browser still gets its turn now and then;
 // that costs no virtual time. At the holds the page asked for, the replay
@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/common/scripted_clock.h"
+#include "platform/replay/scripted_clock.h"
 #include "platform/options/replay_options.h"
 #include "platform/web/web.h"
 
@@ -71,7 +71,7 @@ bool bStartReplay() {
     const ReplayOptions& o = GetReplayOptions();
     if (o.keyScript.empty()) return true;
     std::string error;
-    auto events = common::ParseKeyScript(o.keyScript, error);
+    auto events = plat::ParseKeyScript(o.keyScript, error);
     if (!events) {
         std::fprintf(stderr, "tyvok: %s: %s\n", o.keyScriptName.c_str(), error.c_str());
         return false;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/vel_win.h"
 #include "app/win_main.h"
 #include "draw/vel_draw.h"

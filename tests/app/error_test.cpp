@@ -1,7 +1,7 @@
 // The error path: the box, the quit request, the bounded formatting.
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

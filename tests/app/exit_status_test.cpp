@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

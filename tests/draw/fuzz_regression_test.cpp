@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/sprite.h"
 #include "draw/tile_map.h"
 #include "tests/app/app_fixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/tile_map.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/files.h"

@@ -2,7 +2,7 @@
 // locking while the primary is lost, flipping.
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

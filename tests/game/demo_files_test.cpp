@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <string>
 
-#include "app/demo_header.h"
-#include "app/demo_playback.h"
-#include "app/demo_recorder.h"
-#include "platform/input_record.h"
+#include "desktop/demo_header.h"
+#include "desktop/demo_playback.h"
+#include "desktop/demo_recorder.h"
+#include "platform/replay/input_record.h"
 #include "tests/app/app_fixture.h"
 #include "tests/game/demo_text.h"
 #include "tests/support/files.h"

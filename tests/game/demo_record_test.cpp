@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/demo_recorder.h"
+#include "desktop/demo_recorder.h"
 #include "app/loop_rules.h"
-#include "platform/key_script.h"
+#include "platform/replay/key_script.h"
 #include "tests/app/app_fixture.h"
 #include "tests/game/demo_text.h"
 #include "tests/game/harness.h"

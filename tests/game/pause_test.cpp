@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_header.h"
+#include "desktop/demo_header.h"
 #include "tests/game/demo_text.h"
 #include "tests/game/harness.h"
 

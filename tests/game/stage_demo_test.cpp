@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/demo_header.h"
+#include "desktop/demo_header.h"
 #include "tests/game/demo_text.h"
 #include "tests/game/harness.h"
 

@@ -28,7 +28,7 @@
 #include <thread>
 
 #define main TyvokMain
-#include "app/main.cpp"
+#include "desktop/main.cpp"
 #undef main
 
 namespace {

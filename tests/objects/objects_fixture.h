@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/sprite.h"
 #include "objects/vel_list.h"
 #include "objects/vel_obj.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/win_main.h"
 #include "platform/common/gamepad.h"
 #include "platform/testing/display_control.h"

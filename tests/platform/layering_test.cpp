@@ -60,7 +60,7 @@ struct Include {
 std::vector<Include> AllIncludes() {
     const fs::path root = TYVOK_SOURCE_DIR;
     std::vector<Include> out;
-    for (const char* dir : {"app", "draw", "han", "objects", "sound", "platform", "util", "tools", "bench", "tests",
+    for (const char* dir : {"base", "app", "desktop", "draw", "han", "objects", "sound", "platform", "util", "tools", "bench", "tests",
                             "fuzz", "web"}) {
         if (!fs::exists(root / dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/common/script_queue.h"
+#include "platform/replay/script_queue.h"
 
 #include <string>
 

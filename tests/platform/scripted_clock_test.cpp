@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "platform/common/key_script.h"
-#include "platform/common/scripted_clock.h"
+#include "platform/replay/key_script.h"
+#include "platform/replay/scripted_clock.h"
 #include "platform/window.h"
 
 namespace {
 
-using plat::common::ParseKeyScript;
+using plat::ParseKeyScript;
 using plat::common::ScriptedClock;
-using plat::common::ScriptEvent;
+using plat::ScriptEvent;
 
 ScriptEvent Key(std::uint64_t ms, int vk, bool bDown) {
     ScriptEvent e;

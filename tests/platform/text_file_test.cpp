@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/script_queue.h"
+#include "platform/replay/script_queue.h"
 #include "platform/text_file.h"
-#include "platform/key_script.h"
+#include "platform/replay/key_script.h"
 #include "tests/support/files.h"
 
 namespace {

@@ -11,10 +11,6 @@ export XDG_CONFIG_HOME="$dir/config"
 . "$(dirname "$0")/window_lib.sh"
 cd "$data" || exit 1
 
-# field FILE NAME: a number of a JSON report (--stats, the harness's summary)
-field() {
-    tr ',{}' '\n\n\n' < "$1" | sed -n "s/^ *\"$2\": *\(-\?[0-9]*\).*/\1/p" | head -n 1
-}
 
 start_game() {
     "$game" --window "$@" &

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/settings_store.h"
+#include "desktop/settings.h"
+#include "desktop/settings_store.h"
 #include "platform/text_file.h"
 
 int main(int argc, char** argv) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/vel_win.h"
 #include "platform/testing/display_control.h"
 #include "platform/testing/headless.h"

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/lives_at_end.h"
 #include "app/loop_rules.h"
 #include "platform/testing/display_control.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/lives_at_end.h"
 #include "app/loop_rules.h"
 #include "app/win_main.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/common/key_script.h"
+#include "platform/replay/key_script.h"
 #include "util/parse.h"
 
 namespace harness {
@@ -110,7 +110,7 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
         std::string text;
         if (!bReadKeyScriptFile(o.keysFile, text, error)) return std::nullopt;
         std::string why;
-        auto events = common::ParseKeyScript(text, why);
+        auto events = plat::ParseKeyScript(text, why);
         if (!events) {
             error = o.keysFile + ": " + why;
             return std::nullopt;

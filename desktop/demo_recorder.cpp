@@ -1,0 +1,203 @@
+#include "desktop/demo_recorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "desktop/demo_header.h"
+#include "base/globals.h"
+#include "app/lives_at_end.h"
+#include "objects/vel_list.h"
+#include "platform/replay/input_record.h"
+#include "platform/replay/key_script.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Port: the demo goes to the file by whole lines, with write(2): the first
+// write that fails (a full disk) ends the recording for good, the file is cut
+// back to its last whole line and closed with a line that says so, so that a
+// damaged demo never reads as a whole one.
+struct DemoFile {
+    int fd = -1;
+    off_t whole = 0;  // the bytes up to the end of the last whole line written
+    explicit operator bool() const { return fd >= 0; }
+};
+
+// Tests: how many bytes the file takes before a write fails, and with what.
+std::size_t g_bytesBeforeFailure = SIZE_MAX;
+int g_failureErrno = 0;
+
+// The whole text, or an errno.
+int iWriteAll(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const std::size_t part = std::min(n, g_bytesBeforeFailure);
+        if (part == 0) {
+            g_bytesBeforeFailure = SIZE_MAX;  // the space comes back: the recorder must not write on
+            return g_failureErrno;
+        }
+        const ssize_t w = write(fd, p, part);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return w < 0 ? errno : EIO;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+        if (g_bytesBeforeFailure != SIZE_MAX) g_bytesBeforeFailure -= static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
+struct Recorder {
+    DemoFile file;
+    std::string name;
+    bool bWriteFailed = false;
+    // Turns of the loop, where a run of title-menu polls with no line
+    // between counts once: repeating a poll that saw the same keys changes
+    // nothing, and the demo stays short.
+    std::uint64_t turns = 0;
+    bool bLastTurnPolled = false;
+    std::uint64_t turnsAtLastLine = 0;  // where the line above applies
+    // Late frames not yet written: from `lateFrom`, `lateCount` of them.
+    DWORD lateFrom = 0;
+    std::uint32_t lateCount = 0;
+    std::uint64_t turnsBeforeLate = 0;
+    Clock::time_point lateSince;
+    bool bEndWritten = false;
+};
+
+Recorder g;
+
+void Write(const std::string& text) {
+    if (!g.file || g.bWriteFailed) return;
+    const int error = iWriteAll(g.file.fd, text.data(), text.size());
+    if (error == 0) {
+        g.file.whole += static_cast<off_t>(text.size());
+        return;
+    }
+    // Said once: the run goes on without the rest of its demo.
+    g.bWriteFailed = true;
+    std::fprintf(stderr, "tyvok: cannot write the demo %s: %s; the recording stops here\n", g.name.c_str(),
+                 std::strerror(error));
+    const std::string closing = std::string("# end: incomplete, the recording stopped: ") + std::strerror(error) + "\n";
+    if (ftruncate(g.file.fd, g.file.whole) == 0 && lseek(g.file.fd, g.file.whole, SEEK_SET) == g.file.whole &&
+        iWriteAll(g.file.fd, closing.data(), closing.size()) != 0 && ftruncate(g.file.fd, g.file.whole) != 0) {
+        // No room for the closing line, and the cut back failed too: nothing more can be done.
+    }
+}
+
+void WriteLine(const std::string& line) { Write(line + "\n"); }
+
+void FlushLate() {
+    if (g.lateCount == 0) return;
+    plat::ScriptEvent e;
+    e.kind = plat::ScriptEvent::Kind::Late;
+    e.bAtFrame = true;
+    e.at = g.lateFrom;
+    e.count = g.lateCount;
+    WriteLine(plat::FormatScriptEvent(e));
+    g.turnsAtLastLine = g.turnsBeforeLate;
+    g.lateCount = 0;
+}
+
+void Tap(const plat::ScriptEvent& event) {
+    FlushLate();
+    plat::ScriptEvent e = event;
+    if (wTask == TASK_PLAY) {
+        e.bAtFrame = true;
+        e.at = static_cast<std::uint64_t>(dwStageFrame) + 1;
+    } else {
+        e.bAfterTurns = true;
+        e.at = g.turns - g.turnsAtLastLine;
+    }
+    WriteLine(plat::FormatScriptEvent(e));
+    g.turnsAtLastLine = g.turns;
+    g.bLastTurnPolled = false;
+}
+
+std::string UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+}  // namespace
+
+bool bStartDemoRecording(const std::string& file, std::string& error) {
+    if (g.file) close(g.file.fd);
+    g = Recorder{};
+    g.file.fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (!g.file) {
+        error = "cannot write " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    g.name = file;
+    Write(DemoHeader(byStage, UtcNow()));
+    plat::SetInputTap(Tap);
+    return true;
+}
+
+bool bDemoRecording() { return static_cast<bool>(g.file); }
+
+void NoteDemoTurn() {
+    if (!g.file) return;
+    const bool bPoll = wTask == TASK_MENU && wMenuTask == MENU_SELECT;
+    if (!(bPoll && g.bLastTurnPolled)) ++g.turns;
+    g.bLastTurnPolled = bPoll;
+}
+
+void NoteDemoFrame(DWORD dwFrame, bool bDrawn) {
+    if (!g.file) return;
+    if (bDrawn) {
+        FlushLate();
+        return;
+    }
+    if (g.lateCount != 0 && g.lateFrom + g.lateCount == dwFrame) {
+        ++g.lateCount;
+        // A long run of late frames is written by parts, so that a crash loses at most a second.
+        if (Clock::now() - g.lateSince >= std::chrono::seconds(1)) FlushLate();
+        return;
+    }
+    FlushLate();
+    g.lateFrom = dwFrame;
+    g.lateCount = 1;
+    g.turnsBeforeLate = g.turns - 1;  // the line applies before this frame's turn
+    g.lateSince = Clock::now();
+}
+
+void NoteDemoEnd() {
+    if (!g.file || g.bEndWritten || g.bWriteFailed) return;
+    FlushLate();
+    g.bEndWritten = true;
+    std::string line = "# end: score " + std::to_string(dwScore) + ", stage_frame " + std::to_string(dwStageFrame);
+    // The craft at the stage's last play frame, not the count Esc cleared
+    // (a demo recorded before names `lives`, the count at the end).
+    if (const auto lives = LivesAtEnd()) line += ", lives_at_end " + std::to_string(*lives);
+    WriteLine(line);
+}
+
+void EndDemoRecording() {
+    if (!g.file) return;
+    NoteDemoEnd();
+    plat::SetInputTap(nullptr);
+    const bool bSynced = g.bWriteFailed || fsync(g.file.fd) == 0;
+    const int error = errno;
+    if ((close(std::exchange(g.file.fd, -1)) != 0 || !bSynced) && !g.bWriteFailed)
+        std::fprintf(stderr, "tyvok: cannot write the demo %s: %s\n", g.name.c_str(), std::strerror(bSynced ? errno : error));
+}
+
+void FailDemoWritesAfter(std::size_t bytes, int error) {
+    g_bytesBeforeFailure = bytes;
+    g_failureErrno = error;
+}
