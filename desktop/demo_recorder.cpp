@@ -14,8 +14,10 @@
 #include <utility>
 
 #include "desktop/demo_header.h"
+#include "app/demo_lines.h"
 #include "base/globals.h"
 #include "app/lives_at_end.h"
+#include "app/play_marks.h"
 #include "objects/vel_list.h"
 #include "platform/replay/input_record.h"
 #include "platform/replay/key_script.h"
@@ -176,15 +178,24 @@ void NoteDemoFrame(DWORD dwFrame, bool bDrawn) {
     g.lateSince = Clock::now();
 }
 
+void NoteDemoCheckpoint(const std::string& line) {
+    if (!g.file) return;
+    WriteLine(line);  // a comment: the `+S` count of the next line does not start from it
+}
+
 void NoteDemoEnd() {
     if (!g.file || g.bEndWritten || g.bWriteFailed) return;
     FlushLate();
     g.bEndWritten = true;
-    std::string line = "# end: score " + std::to_string(dwScore) + ", stage_frame " + std::to_string(dwStageFrame);
+    DemoEnd end;
+    end.score = dwScore;
+    end.stageFrame = dwStageFrame;
     // The craft at the stage's last play frame, not the count Esc cleared
     // (a demo recorded before names `lives`, the count at the end).
-    if (const auto lives = LivesAtEnd()) line += ", lives_at_end " + std::to_string(*lives);
-    WriteLine(line);
+    if (const auto lives = LivesAtEnd()) end.livesAtEnd = *lives;
+    end.bInvincible = StageMarks().bInvincible;
+    end.bSpeedChanged = StageMarks().bSpeedChanged;
+    WriteLine(EndLine(end));
 }
 
 void EndDemoRecording() {
