@@ -14,6 +14,7 @@ namespace board {
 namespace {
 
 constexpr const char* kSchema = R"(
+SET LOCAL client_min_messages = warning;
 SELECT pg_advisory_xact_lock(7301);
 CREATE TABLE IF NOT EXISTS entries (
     id BIGSERIAL PRIMARY KEY,

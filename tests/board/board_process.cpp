@@ -161,6 +161,26 @@ std::string FakeDemo(const std::string& command, const std::string& unique) {
            "\n+3 RETURN down\n";
 }
 
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string RecordDemo(const std::string& keys, const TempDir& dir) {
+    static int count = 0;
+    const std::string stem = dir.path() + "/recorded" + std::to_string(++count);
+    // Start from the title, then the stage's events; Esc on the title ends the run.
+    WriteFile(stem + ".keys", "300 RETURN down\n400 RETURN up\n" + keys + "20000 ESCAPE down\n");
+    const int status = RunProgram({TYVOK_RECORD_DEMO, DataDir(), stem + ".keys", stem + ".demo"});
+    EXPECT_EQ(status, 0) << "record_demo " << stem << ".keys";
+    return status == 0 ? ReadFile(stem + ".demo") : std::string();
+}
+
+std::vector<std::string> RealVerifierArgs() {
+#ifdef TYVOK_SANITIZED
+    return {"--verify-memory", "0"};
+#else
+    return {};
+#endif
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;

@@ -66,5 +66,14 @@ std::string MisbehavingVerifier();
 std::string FakeDemo(const std::string& command, const std::string& unique);
 
 std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+// The game played by the key script `keys` (the stage started, then its events), recorded by the real game as
+// `tyvok --record` records it; empty (and the test failed) when the recording failed.
+std::string RecordDemo(const std::string& keys, const TempDir& dir);
+
+// The arguments for a board that replays with the real game's verifier: under the sanitizers that program
+// reserves terabytes of address space, so the board's limit on it is lifted there.
+std::vector<std::string> RealVerifierArgs();
 
 }  // namespace board_test
