@@ -18,7 +18,7 @@ const char* BoardUsage() {
     return "usage: tyvok-board --data DIR [--db FILE | --db postgresql://...] [--listen HOST:PORT]\n"
            "                  [--site DIR] [--verifier PROGRAM] [--workers N] [--rate N]\n"
            "                  [--verify-seconds N] [--verify-cpu N] [--verify-memory MB] [--lease N]\n"
-           "                  [--http-threads N] [--db-connections N] [--help]\n";
+           "                  [--http-threads N] [--db-connections N] [--behind-proxy] [--help]\n";
 }
 
 std::optional<BoardOptions> ParseBoardOptions(const std::vector<std::string>& args, std::string& error) {
@@ -61,6 +61,10 @@ std::optional<BoardOptions> ParseBoardOptions(const std::vector<std::string>& ar
         }
         if (name == "--help" || name == "-h") {
             o.help = true;
+            continue;
+        }
+        if (name == "--behind-proxy" && !hasValue) {
+            o.behindProxy = true;
             continue;
         }
         const auto take = [&]() -> bool {

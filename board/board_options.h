@@ -22,6 +22,7 @@ struct BoardOptions {
     int dbConnections = 8;
     int leaseSeconds = 0;  // 0: the wall time and half a minute
     ChildLimits limits;
+    bool behindProxy = false;  // the client's address from X-Forwarded-For when the peer is this machine
     bool help = false;
 };
 

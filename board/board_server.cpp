@@ -82,8 +82,20 @@ bool BoardServer::Install(httplib::Server& server) {
     return true;
 }
 
+// Behind a reverse proxy on this machine every peer is the proxy: the client is the last address it added to
+// X-Forwarded-For (those before it are the client's word, not the proxy's).
+std::string BoardServer::ClientAddress(const httplib::Request& req) const {
+    const bool local = req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
+    if (!config_.behindProxy || !local || !req.has_header("X-Forwarded-For")) return req.remote_addr;
+    std::string forwarded = req.get_header_value("X-Forwarded-For", req.get_header_value_count("X-Forwarded-For") - 1);
+    const auto comma = forwarded.rfind(',');
+    if (comma != std::string::npos) forwarded.erase(0, comma + 1);
+    const auto first = forwarded.find_first_not_of(" \t"), last = forwarded.find_last_not_of(" \t");
+    return first == std::string::npos ? req.remote_addr : forwarded.substr(first, last - first + 1);
+}
+
 void BoardServer::Submit(const httplib::Request& req, httplib::Response& res) {
-    if (!limiter_.Allow(req.remote_addr)) {
+    if (!limiter_.Allow(ClientAddress(req))) {
         res.set_header("Retry-After", "60");
         return Error(res, 429, "over " + std::to_string(config_.ratePerMinute) + " submissions a minute");
     }

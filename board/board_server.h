@@ -16,6 +16,7 @@ constexpr std::size_t kDemoMaxBytes = 1 << 20;
 struct ServerConfig {
     int ratePerMinute = 10;
     std::string siteDir;  // the web build, served under /play/ (empty: none)
+    bool behindProxy = false;
 };
 
 class BoardServer {
@@ -25,6 +26,7 @@ public:
     bool Install(httplib::Server& server);
 
 private:
+    std::string ClientAddress(const httplib::Request& req) const;
     void Submit(const httplib::Request& req, httplib::Response& res);
     void ShowEntry(const httplib::Request& req, httplib::Response& res);
     void ShowDemo(const httplib::Request& req, httplib::Response& res);

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     httplib::Server server;
     const int httpThreads = options->httpThreads;
     server.new_task_queue = [httpThreads] { return new httplib::ThreadPool(static_cast<std::size_t>(httpThreads)); };
-    board::BoardServer api(*store, {options->ratePerMinute, options->siteDir}, [&pool] { pool.Wake(); });
+    board::BoardServer api(*store, {options->ratePerMinute, options->siteDir, options->behindProxy}, [&pool] { pool.Wake(); });
     if (!api.Install(server)) return Fail("cannot serve the site in " + options->siteDir);
     int port = options->port;
     if (port == 0) {

@@ -114,8 +114,9 @@ void BoardProcess::Stop() {
     pid_ = -1;
 }
 
-Answer BoardProcess::Submit(const std::string& name, const std::string& demo, const std::string& address) {
-    httplib::Client client(address.empty() ? "127.0.0.1" : address, port_);
+Answer BoardProcess::Submit(const std::string& name, const std::string& demo, const std::string& forwardedFor) {
+    httplib::Client client("127.0.0.1", port_);
+    if (!forwardedFor.empty()) client.set_default_headers({{"X-Forwarded-For", forwardedFor}});
     client.set_connection_timeout(5);
     client.set_read_timeout(20);
     httplib::MultipartFormDataItems items = {{"name", name, "", ""}, {"demo", demo, "run.demo", "text/plain"}};

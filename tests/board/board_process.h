@@ -47,7 +47,8 @@ public:
     void Kill();  // SIGKILL
     void Stop();  // SIGTERM, and its exit awaited
 
-    Answer Submit(const std::string& name, const std::string& demo, const std::string& address = "");
+    // `forwardedFor`: an X-Forwarded-For header, as a reverse proxy adds it.
+    Answer Submit(const std::string& name, const std::string& demo, const std::string& forwardedFor = "");
     Answer Get(const std::string& path);
     // The entry once it is no longer pending (at most `seconds`); its JSON, or null.
     nlohmann::json AwaitOutcome(long long id, int seconds = 30);

@@ -147,5 +147,17 @@ TEST(RateLimitTest, SubmissionsOverTheRateAre429) {
     EXPECT_EQ(board.Get("/").status, 200);
 }
 
+TEST(RateLimitTest, BehindAProxyEachForwardedClientHasItsOwnRate) {
+    TempDir dir;
+    BoardProcess board({"--data", DataDir(), "--db", dir.path() + "/board.sqlite", "--verifier", MisbehavingVerifier(),
+                        "--rate", "2", "--behind-proxy"});
+    ASSERT_TRUE(board.started());
+    // The proxy adds the client's address last; what the client wrote before it does not count.
+    EXPECT_EQ(board.Submit("a", FakeDemo("verify 1", "p1"), "10.0.0.1").status, 202);
+    EXPECT_EQ(board.Submit("a", FakeDemo("verify 1", "p2"), "9.9.9.9, 10.0.0.1").status, 202);
+    EXPECT_EQ(board.Submit("a", FakeDemo("verify 1", "p3"), "8.8.8.8, 10.0.0.1").status, 429);
+    EXPECT_EQ(board.Submit("b", FakeDemo("verify 1", "p4"), "10.0.0.1, 10.0.0.2").status, 202);
+}
+
 }  // namespace
 }  // namespace board_test

@@ -15,7 +15,6 @@ struct Fault {
 
 const Fault kFaults[] = {
     {"crash", "refuted", "killed by signal 11"},
-    {"hang", "refuted", "took over 2 s"},
     {"spin", "refuted", "over 1 s of CPU time"},
     {"eat", "refuted", "ran out of memory (256 MB)"},
     {"talk", "refuted", "printed over 65536 bytes"},
@@ -27,8 +26,9 @@ const Fault kFaults[] = {
 
 TEST(VerifierFaultsTest, EachFaultRefutesItsDemoAndTheBoardGoesOn) {
     TempDir dir;
+    // The wall time is far from the CPU time, so that a loaded machine's spinning child reaches its CPU limit first.
     BoardProcess board({"--data", DataDir(), "--db", dir.path() + "/board.sqlite", "--verifier", MisbehavingVerifier(),
-                        "--workers", "2", "--verify-seconds", "2", "--verify-cpu", "1", "--verify-memory", "256"});
+                        "--workers", "2", "--verify-seconds", "30", "--verify-cpu", "1", "--verify-memory", "256"});
     ASSERT_TRUE(board.started());
     std::vector<long long> ids;
     for (const Fault& f : kFaults) {
@@ -49,6 +49,20 @@ TEST(VerifierFaultsTest, EachFaultRefutesItsDemoAndTheBoardGoesOn) {
     ASSERT_EQ(scores.status, 200);
     ASSERT_EQ(scores.body["entries"].size(), 1u);
     EXPECT_EQ(scores.body["entries"][0]["score"], 77);
+}
+
+TEST(VerifierFaultsTest, AHangingVerifierIsKilledAtItsWallTime) {
+    TempDir dir;
+    BoardProcess board({"--data", DataDir(), "--db", dir.path() + "/board.sqlite", "--verifier", MisbehavingVerifier(),
+                        "--workers", "1", "--verify-seconds", "1"});
+    ASSERT_TRUE(board.started());
+    const Answer a = board.Submit("hang", FakeDemo("hang", "wall"));
+    ASSERT_EQ(a.status, 202);
+    EXPECT_EQ(board.Get("/").status, 200);
+    const nlohmann::json entry = board.AwaitOutcome(a.body["id"].get<long long>());
+    ASSERT_TRUE(entry.is_object());
+    EXPECT_EQ(entry["status"], "refuted");
+    EXPECT_EQ(entry["reason"], "the replay took over 1 s");
 }
 
 TEST(VerifierFaultsTest, AVerifierThatIsNoProgramStopsTheBoardAtStart) {
