@@ -18,7 +18,7 @@ struct BoardOptions {
     std::string verifier;  // empty: tyvok-headless beside this program, then on PATH
     int workers = 0;       // 0: one per core
     int ratePerMinute = 10;
-    int httpThreads = 32;
+    int httpThreads = 64;
     int dbConnections = 8;
     int leaseSeconds = 0;  // 0: the wall time and half a minute
     ChildLimits limits;
