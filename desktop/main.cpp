@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "desktop/board_submit.h"
 #include "desktop/data_dir.h"
 #include "desktop/demo_playback.h"
 #include "desktop/demo_recorder.h"
@@ -52,6 +53,14 @@ int main(int argc, char** argv) {
         std::vector<std::string> reports;
         loaded = LoadSettings(settingsPath, reports);
         for (const std::string& line : reports) std::fprintf(stderr, "tyvok: %s\n", line.c_str());
+    }
+    if (!command.submitFile.empty()) {
+        SubmitRequest request;
+        request.board = loaded.settings.board;
+        request.name = loaded.settings.playerName;
+        request.demoFile = command.submitFile;
+        request.settingsFile = settingsPath.empty() ? "the settings file (--config FILE)" : settingsPath;
+        return SubmitDemo(request, stdout, stderr);
     }
     const StartOptions start =
         CombineOptions(loaded.settings, command, std::filesystem::path(settingsPath).parent_path().string());

@@ -167,6 +167,16 @@ const std::vector<OptionEntry>& Entries() {
              s.options.bForce = true;
              return true;
          }},
+        {{"submit", "DEMO", "send DEMO to the settings' score board, print its verdict"},
+         [](ParseState& s, const std::string& value, std::string& error) {
+             std::error_code ec;
+             if (value.empty() || !std::filesystem::is_regular_file(value, ec)) {
+                 error = "no such file";
+                 return false;
+             }
+             s.options.submitFile = std::filesystem::absolute(value, ec).lexically_normal().string();
+             return true;
+         }},
         {{"help", nullptr, "show this help and exit"}, nullptr},
         {{"version", nullptr, "show the version and exit"}, nullptr},
     };

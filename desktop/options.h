@@ -27,6 +27,8 @@ struct CommandLine {
     std::string recordFile;
     std::string playDemoFile;
     bool bForce = false;
+    // Port: --submit DEMO sends a demo to the score board of the settings instead of playing.
+    std::string submitFile;
 };
 
 enum class CommandAction { Run, Help, Version, Fail };

@@ -22,6 +22,8 @@ struct Settings {
     int iSfxVolume = 100;        // 0 to 100
     int iMusicVolume = 100;
     std::string soundfont;       // empty: looked for
+    std::string board;           // the score board --submit sends to; empty: none
+    std::string playerName;      // the name sent with a demo
     plat::KeyBindings bindings = plat::DefaultBindings();
 };
 
