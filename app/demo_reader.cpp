@@ -93,7 +93,8 @@ DemoRead ReadDemoText(const std::string& text) {
         }
         if (line.substr(0, 6) == "# end:") {
             read.end = ParseEndLine(line);
-            if (!read.end) return Refused(LineText(number) + ": the recording did not end: " + std::string(line.substr(7)));
+            if (!read.end)
+                return Refused(LineText(number) + ": the recording did not end:" + std::string(line.substr(6)));
             if (read.end->stageFrame > kMaxDemoStageFrame)
                 return Refused(LineText(number) + ": stage frame beyond what a stage holds");
             count.Frame(read.end->stageFrame);

@@ -11,6 +11,9 @@
 
 // Opens the file and writes the header; false, with a reason, when it cannot.
 bool bStartDemoRecording(const std::string& file, std::string& error);
+// The kept plays (desktop/play_keeper.h) without a --record file; with one, it
+// takes the same lines.
+void StartKeptPlayRecording();
 bool bDemoRecording();
 // MainLoop calls it before every step.
 void NoteDemoTurn();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "desktop/data_dir.h"
 #include "desktop/demo_playback.h"
 #include "desktop/demo_recorder.h"
+#include "desktop/kept_plays.h"
+#include "desktop/play_keeper.h"
 #include "base/globals.h"
 #include "desktop/options.h"
 #include "desktop/run_stats.h"
@@ -41,6 +44,28 @@ int main(int argc, char** argv) {
 
     const CommandLine& command = parsed.options;
     MakeEnvironmentPathsAbsolute();
+    // Port: the kept plays are the only record of the scores.
+    const std::string keptFolder = KeptPlaysFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (command.bScores) {
+        if (keptFolder.empty()) {
+            std::fprintf(stderr, "tyvok: neither HOME nor XDG_DATA_HOME is set: no plays are kept\n");
+            return 1;
+        }
+        std::fputs(ScoresText(ListKeptPlays(keptFolder)).c_str(), stdout);
+        return 0;
+    }
+    // A kept play named by a word (best, best:N, last) is found in the kept plays.
+    const auto keptFile = [&](const char* pOption, const std::string& value) -> std::optional<std::string> {
+        if (!bKeptPlayWord(value)) return value;
+        std::string error;
+        const auto file = KeptPlayFile(value, ListKeptPlays(keptFolder), error);
+        if (!file) std::fprintf(stderr, "tyvok: %s %s: %s\n", pOption, value.c_str(), error.c_str());
+        return file;
+    };
+    const auto playDemo = keptFile("--playdemo", command.playDemoFile);
+    const auto submitDemo = keptFile("--submit", command.submitFile);
+    if (!playDemo || !submitDemo) return 1;
+    const std::string playDemoFile = *playDemo;
     if (!command.statsFile.empty()) EnableRunStats();
     const std::string settingsPath = !command.configFile.empty()
                                          ? command.configFile
@@ -58,7 +83,7 @@ int main(int argc, char** argv) {
         SubmitRequest request;
         request.board = loaded.settings.board;
         request.name = loaded.settings.playerName;
-        request.demoFile = command.submitFile;
+        request.demoFile = *submitDemo;
         request.settingsFile = settingsPath.empty() ? "the settings file (--config FILE)" : settingsPath;
         return SubmitDemo(request, stdout, stderr);
     }
@@ -83,13 +108,22 @@ int main(int argc, char** argv) {
     if (command.iStage != 0) byStage = static_cast<BYTE>(command.iStage);
     std::string demoError;
     // A demo plays its own stage; a recording names the stage it starts.
-    if (!command.playDemoFile.empty() && !bStartDemoPlayback(command.playDemoFile, command.bForce, demoError)) {
+    if (!playDemoFile.empty() && !bStartDemoPlayback(playDemoFile, command.bForce, demoError)) {
         std::fprintf(stderr, "tyvok: %s\n", demoError.c_str());
         return 1;
     }
     if (!command.recordFile.empty() && !bStartDemoRecording(command.recordFile, demoError)) {
         std::fprintf(stderr, "tyvok: %s\n", demoError.c_str());
         return 1;
+    }
+    // Every play is kept, unless the settings say `record = no` (a demo watched is not a play).
+    if (loaded.settings.bRecord && playDemoFile.empty()) {
+        if (keptFolder.empty()) {
+            std::fprintf(stderr, "tyvok: neither HOME nor XDG_DATA_HOME is set: the plays are not kept\n");
+        } else {
+            KeepPlaysIn(keptFolder);
+            StartKeptPlayRecording();
+        }
     }
     const int status = WinMain();
     // However the run ended (the menu, the window closed, a fatal report), the demo is complete.

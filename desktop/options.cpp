@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "desktop/kept_plays.h"
 #include "platform/options/key_bindings.h"
 
 namespace {
@@ -152,8 +153,12 @@ const std::vector<OptionEntry>& Entries() {
              s.options.recordFile = std::filesystem::absolute(value, ec).lexically_normal().string();
              return true;
          }},
-        {{"playdemo", "FILE", "play the demo in FILE back, then go on from the title menu"},
+        {{"playdemo", "FILE", "play the demo FILE (best, best:N, last: a kept play)"},
          [](ParseState& s, const std::string& value, std::string& error) {
+             if (bKeptPlayWord(value)) {
+                 s.options.playDemoFile = value;  // found in the kept plays once the folder is known
+                 return true;
+             }
              std::error_code ec;
              if (value.empty() || !std::filesystem::is_regular_file(value, ec)) {
                  error = "no such file";
@@ -167,8 +172,17 @@ const std::vector<OptionEntry>& Entries() {
              s.options.bForce = true;
              return true;
          }},
-        {{"submit", "DEMO", "send DEMO to the settings' score board, print its verdict"},
+        {{"scores", nullptr, "list the best kept plays of each stage and exit"},
+         [](ParseState& s, const std::string&, std::string&) {
+             s.options.bScores = true;
+             return true;
+         }},
+        {{"submit", "DEMO", "send DEMO (best, best:N, last: a kept play) to the score board"},
          [](ParseState& s, const std::string& value, std::string& error) {
+             if (bKeptPlayWord(value)) {
+                 s.options.submitFile = value;  // found in the kept plays once the folder is known
+                 return true;
+             }
              std::error_code ec;
              if (value.empty() || !std::filesystem::is_regular_file(value, ec)) {
                  error = "no such file";

@@ -144,6 +144,10 @@ const std::vector<Entry>& Entries() {
                          return true;
                      },
                      [](const Settings& s) { return s.soundfont; }});
+        e.push_back(BoolEntry("record",
+                              {"", "Keep every play as a demo in $XDG_DATA_HOME/tyvok/demos (the last 20 and",
+                               "the 10 best of each stage; tyvok --scores lists them)."},
+                              &Settings::bRecord));
         e.push_back({{"board",
                       {"", "The score board that --submit sends a demo to (https://...); empty: none.",
                        "Nothing is sent unless you ask with --submit."}},

@@ -2,6 +2,9 @@
 // settings name, with the settings' name, and the board's verdict printed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "tests/board/board_process.h"
 
 namespace board_test {
@@ -49,6 +52,21 @@ TEST_F(SubmitTest, APlayIsSentWithTheSettingsNameAndItsVerdictPrinted) {
     // Sent again: the same entry.
     const GameRun again = Submit("board = " + url_ + "\nname = Kim Tae-hee\n", play);
     EXPECT_NE(again.output.find("already on the board, entry 1"), std::string::npos) << again.output;
+}
+
+TEST_F(SubmitTest, TheBestKeptPlayIsSentByName) {
+    const std::string play = RecordDemo("@10 CONTROL down\n@90 ESCAPE down\n@90 ESCAPE up\n", dir_);
+    ASSERT_FALSE(play.empty());
+    const std::string kept = dir_.path() + "/share/tyvok/demos";
+    std::filesystem::create_directories(kept);
+    WriteFile(kept + "/2026-12-19-103000-stage1.demo", play);
+    setenv("XDG_DATA_HOME", (dir_.path() + "/share").c_str(), 1);
+    const std::string config = dir_.path() + "/best.cfg", log = dir_.path() + "/best.log";
+    WriteFile(config, "board = " + url_ + "\nname = keeper\n");
+    EXPECT_EQ(RunProgram({TYVOK_GAME, "--config", config, "--submit", "best"}, log), 0) << ReadFile(log);
+    EXPECT_EQ(board_->Get("/api/demos/1").text, play);
+    EXPECT_EQ(RunProgram({TYVOK_GAME, "--config", config, "--submit", "best:2"}, log), 1);
+    EXPECT_NE(ReadFile(log).find("tyvok: --submit best:2: "), std::string::npos) << ReadFile(log);
 }
 
 TEST_F(SubmitTest, EachFaultIsOneLine) {

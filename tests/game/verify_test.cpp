@@ -82,6 +82,17 @@ TEST_F(VerifyTest, ARecordedPlayIsVerifiedAtEveryCheckpoint) {
     EXPECT_NE(run.verdict.find("{\"file\": \"STAGE1.SCR\", \"expected\": "), std::string::npos) << run.verdict;
 }
 
+TEST_F(VerifyTest, CheckpointsChangeNothingInAReplay) {
+    const std::string demo = Record(std::string("@50 F12 down\n@51 F12 up\n") + kPlay);
+    const std::string without = std::regex_replace(demo, std::regex("# @[^\n]*\n"), "");
+    ASSERT_NE(without, demo);
+    const HarnessRun with = RunHarness(demo, {});
+    EXPECT_EQ(with.status, 0) << with.stdoutText;
+    EXPECT_EQ(with.summary, RunHarness(without, {}).summary);
+    EXPECT_EQ(Field(with.summary, "invincible"), "true");
+    EXPECT_EQ(Field(with.summary, "speed_changed"), "false");
+}
+
 TEST_F(VerifyTest, AKeyLineMovedByAFewFramesIsRefutedAtTheNextCheckpoint) {
     const std::string demo = Record(kPlay);
     const VerifyRun run = Verify(Replaced(demo, "@250 RIGHT up\n", "@254 RIGHT up\n"));
@@ -194,6 +205,11 @@ TEST_F(VerifyTest, HostileDemosGetAClearVerdict) {
         {"a long line", text(header + "@5 LEFT down #" + std::string(300, 'x') + "\n" + end), 2,
          "line 27 over 256 bytes"},
         {"no end line", text(demo.substr(0, demo.find("# end:"))), 2, "the recording did not end"},
+        {"a bare end line", text(demo.substr(0, demo.find("# end:")) + "# end:"), 2, "line "},
+        {"an incomplete end", text(demo.substr(0, demo.find("# end:")) + "# end: incomplete, the recording stopped: x\n"), 2,
+         "line "},
+        {"a replay past its lines", text(header + "+3 RETURN down\n@1 RETURN up\n# end: score 5, stage_frame 10, lives_at_end 2\n"),
+         2, "the replay goes on past the demo's last line"},
         {"no header", text("# tyvok demo: one run\n+3 RETURN down\n" + end), 2, "not a whole demo"},
         {"CRLF line ends", text(std::regex_replace(demo, std::regex("\n"), "\r\n")), 0,
          "every checkpoint and the end matched"},

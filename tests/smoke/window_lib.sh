@@ -2,11 +2,11 @@
 
 # smoke_env: what every run of the real game here gets: no sound device, no
 # message boxes, and a folder of the test's own ($tmp, removed at exit) that
-# holds its settings (never the user's) and whatever else it writes.
+# holds its settings and its kept plays (never the user's) and whatever else it writes.
 smoke_env() {
     export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
     tmp=$(mktemp -d)
-    export XDG_CONFIG_HOME="$tmp/config"
+    export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data-home"
     trap 'rm -rf "$tmp"' EXIT
     failures=0
 }
