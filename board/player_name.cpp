@@ -41,7 +41,7 @@ bool IsControl(std::uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F
 }  // namespace
 
 std::optional<std::string> NameProblem(std::string_view name) {
-    if (name.empty()) return "the name is empty";
+    if (name.find_first_not_of(' ') == std::string_view::npos) return "the name is empty";
     int characters = 0;
     for (std::size_t at = 0; at < name.size();) {
         const auto cp = NextCodePoint(name, at);

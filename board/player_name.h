@@ -1,6 +1,6 @@
 // A player's name on the board: well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing past U+10FFFF), 1 to 24 characters, none of them a
-// control character (C0, DEL, C1).
+// control character (C0, DEL, C1), and not only spaces.
 #pragma once
 
 #include <optional>

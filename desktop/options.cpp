@@ -177,7 +177,7 @@ const std::vector<OptionEntry>& Entries() {
              s.options.bScores = true;
              return true;
          }},
-        {{"submit", "DEMO", "send DEMO (best, best:N, last: a kept play) to the score board"},
+        {{"submit", "DEMO", "send DEMO (best, best:N, last: a kept play) to the board"},
          [](ParseState& s, const std::string& value, std::string& error) {
              if (bKeptPlayWord(value)) {
                  s.options.submitFile = value;  // found in the kept plays once the folder is known

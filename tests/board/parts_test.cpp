@@ -25,6 +25,8 @@ TEST(PlayerNameTest, WellFormedShortNamesWithoutControlsPass) {
         {"\xe0\x80\x80", false},  // overlong NUL
         {"\xf8\x88\x80\x80\x80", false},
         {"\x80", false},
+        {"   ", false},
+        {" a ", true},
     };
     for (const auto& c : kCases) EXPECT_EQ(!NameProblem(c.name).has_value(), c.good) << c.name;
 }
