@@ -59,6 +59,11 @@ bool BoardServer::Install(httplib::Server& server) {
     server.Get(R"(/api/demos/(\d{1,18}))", [this](const auto& req, auto& res) { ShowDemo(req, res); });
     server.Get("/api/scores", [this](const auto& req, auto& res) { ShowScores(req, res); });
     server.Get("/", [this](const auto& req, auto& res) { ShowPage(req, res); });
+    // The game's icon when the site is served; else nothing, rather than a 404 for every visit.
+    server.Get("/favicon.ico", [this](const httplib::Request&, httplib::Response& res) {
+        if (config_.siteDir.empty()) res.status = 204;
+        else res.set_redirect("/play/icon.png");
+    });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string why = "the board could not do it";
         try {

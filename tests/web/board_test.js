@@ -91,6 +91,7 @@ async function launch(profile) {
     const errors = [];
     page.on('pageerror', e => errors.push(e.message));
     page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('response', r => { if (r.status() >= 400) errors.push(`${r.url()}: HTTP ${r.status()}`); });
 
     // Sent from the page, as a form; each replayed by the game before it is ranked.
     await page.goto(base + '/');
