@@ -1,6 +1,7 @@
 // tyvok-board: a score board that ranks a score only after the game itself
 // replayed its demo (`tyvok-headless --verify`).
 #include <sched.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +20,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// cpp-httplib listens with a backlog of 5: in a burst of new connections the rest would wait a second for TCP to
+// try again. Listening again on the bound socket widens it.
+class HttpServer : public httplib::Server {
+public:
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 bool Executable(const fs::path& p) { return access(p.c_str(), X_OK) == 0 && !fs::is_directory(p); }
 
@@ -109,7 +117,7 @@ int main(int argc, char** argv) {
     verify.leaseSeconds = options->leaseSeconds;
     board::VerifyPool pool(*store, *data, verify);
 
-    httplib::Server server;
+    HttpServer server;
     const int httpThreads = options->httpThreads;
     server.new_task_queue = [httpThreads] { return new httplib::ThreadPool(static_cast<std::size_t>(httpThreads)); };
     board::BoardServer api(*store, {options->ratePerMinute, options->siteDir, options->behindProxy}, [&pool] { pool.Wake(); });
@@ -124,6 +132,7 @@ int main(int argc, char** argv) {
         fs::remove(workDir);
         return Fail("cannot listen on " + options->host + ":" + std::to_string(options->port));
     }
+    server.WidenBacklog();
     pool.Start();
     std::thread stopper([&] {
         int sig = 0;
