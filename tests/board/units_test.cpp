@@ -1,4 +1,4 @@
-// The board's parts alone: names, a demo's header lines, the rate, and what
+// The board's units alone: names, a demo's header lines, the rate, and what
 // a verifier child's end makes of an entry.
 #include <gtest/gtest.h>
 #include <signal.h>
