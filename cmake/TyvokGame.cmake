@@ -85,6 +85,16 @@ add_library(tyvok_game STATIC ${game_sources})
 target_link_libraries(tyvok_game PUBLIC tyvok_platform)
 target_compile_definitions(tyvok_game PUBLIC TYVOK_VERSION="${TYVOK_VERSION_STRING}")
 
+# tyvok --submit reaches a score board with libcurl, when it is there; without
+# it the option says that this build cannot.
+if(NOT EMSCRIPTEN)
+  find_package(CURL QUIET)
+  if(CURL_FOUND)
+    target_link_libraries(tyvok_game PUBLIC CURL::libcurl)
+    target_compile_definitions(tyvok_game PRIVATE TYVOK_WITH_CURL)
+  endif()
+endif()
+
 # tyvok_backend(NAME [LIBRARY...]): the OBJECT library tyvok_backend_NAME of
 # every source in platform/NAME/, on the platform and the libraries named.
 function(tyvok_backend name)

@@ -189,6 +189,20 @@ const std::vector<OptionEntry>& Entries() {
              s.options.bScores = true;
              return true;
          }},
+        {{"submit", "DEMO", "send DEMO (best, best:N, last: a kept play) to the board"},
+         [](ParseState& s, const std::string& value, std::string& error) {
+             if (bKeptPlayWord(value)) {
+                 s.options.submitFile = value;  // found in the kept plays once the folder is known
+                 return true;
+             }
+             std::error_code ec;
+             if (value.empty() || !std::filesystem::is_regular_file(value, ec)) {
+                 error = "no such file";
+                 return false;
+             }
+             s.options.submitFile = std::filesystem::absolute(value, ec).lexically_normal().string();
+             return true;
+         }},
         {{"help", nullptr, "show this help and exit"}, nullptr},
         {{"version", nullptr, "show the version and exit"}, nullptr},
     };

@@ -29,6 +29,8 @@ struct CommandLine {
     std::string playDemoFile;  // a file, or a kept play: best, best:N, last (desktop/kept_plays.h)
     bool bScores = false;      // --scores: list the best kept plays and exit
     bool bForce = false;
+    // Port: --submit DEMO sends a demo to the score board of the settings instead of playing.
+    std::string submitFile;
 };
 
 enum class CommandAction { Run, Help, Version, Fail };

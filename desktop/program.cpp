@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "desktop/board_submit.h"
 #include "desktop/data_dir.h"
 #include "desktop/demo_playback.h"
 #include "desktop/demo_recorder.h"
@@ -52,16 +54,18 @@ int TyvokMain(int argc, char** argv) {
         std::fputs(ScoresText(ListKeptPlays(keptFolder)).c_str(), stdout);
         return 0;
     }
-    std::string playDemoFile = command.playDemoFile;
-    if (bKeptPlayWord(playDemoFile)) {
+    // A kept play named by a word (best, best:N, last) is found in the kept plays.
+    const auto keptFile = [&](const char* pOption, const std::string& value) -> std::optional<std::string> {
+        if (!bKeptPlayWord(value)) return value;
         std::string error;
-        const auto file = KeptPlayFile(playDemoFile, ListKeptPlays(keptFolder), error);
-        if (!file) {
-            std::fprintf(stderr, "tyvok: --playdemo %s: %s\n", playDemoFile.c_str(), error.c_str());
-            return 1;
-        }
-        playDemoFile = *file;
-    }
+        const auto file = KeptPlayFile(value, ListKeptPlays(keptFolder), error);
+        if (!file) std::fprintf(stderr, "tyvok: %s %s: %s\n", pOption, value.c_str(), error.c_str());
+        return file;
+    };
+    const auto playDemo = keptFile("--playdemo", command.playDemoFile);
+    const auto submitDemo = keptFile("--submit", command.submitFile);
+    if (!playDemo || !submitDemo) return 1;
+    const std::string playDemoFile = *playDemo;
     if (!command.statsFile.empty()) EnableRunStats();
     const std::string settingsPath = !command.configFile.empty()
                                          ? command.configFile
@@ -74,6 +78,14 @@ int TyvokMain(int argc, char** argv) {
         std::vector<std::string> reports;
         loaded = LoadSettings(settingsPath, reports);
         for (const std::string& line : reports) std::fprintf(stderr, "tyvok: %s\n", line.c_str());
+    }
+    if (!command.submitFile.empty()) {
+        SubmitRequest request;
+        request.board = loaded.settings.board;
+        request.name = loaded.settings.playerName;
+        request.demoFile = *submitDemo;
+        request.settingsFile = settingsPath.empty() ? "the settings file (--config FILE)" : settingsPath;
+        return SubmitDemo(request, stdout, stderr);
     }
     const StartOptions start =
         CombineOptions(loaded.settings, command, std::filesystem::path(settingsPath).parent_path().string());

@@ -171,6 +171,24 @@ const std::vector<Entry>& Entries() {
                               {"", "Keep every play as a demo in $XDG_DATA_HOME/tyvok/demos (the last 20 and",
                                "the 10 best of each stage; tyvok --scores lists them)."},
                               &Settings::bRecord));
+        e.push_back({{"board",
+                      {"", "The score board that --submit sends a demo to (https://...); empty: none.",
+                       "Nothing is sent unless you ask with --submit."}},
+                     [](const std::string& v, Settings& s, std::string& expected) {
+                         if (!v.empty() && v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+                             expected = "an address that starts with https:// or http://, or nothing";
+                             return false;
+                         }
+                         s.board = v;
+                         return true;
+                     },
+                     [](const Settings& s) { return s.board; }});
+        e.push_back({{"name", {"", "Your name on the score board, 1 to 24 characters."}},
+                     [](const std::string& v, Settings& s, std::string&) {
+                         s.playerName = v;
+                         return true;
+                     },
+                     [](const Settings& s) { return s.playerName; }});
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, false));
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, true));
         return e;

@@ -25,6 +25,8 @@ struct Settings {
     int iMusicVolume = 100;
     std::string soundfont;       // empty: looked for
     bool bRecord = true;         // every play kept as a demo (desktop/play_keeper.h)
+    std::string board;           // the score board --submit sends to; empty: none
+    std::string playerName;      // the name sent with a demo
     plat::KeyBindings bindings = plat::DefaultBindings();
 };
 

@@ -2,6 +2,7 @@
 # Installs the Debian packages that are missing for what is asked:
 #   scripts/deps.sh play   building and playing the game
 #   scripts/deps.sh web    that, and building the browser version (scripts/web.sh)
+#   scripts/deps.sh board  that, and building the score board server (board/)
 #   scripts/deps.sh test   building and playing, and every test (./test.sh), the
 #                          browser version's test included
 # Needs root (or sudo) only when something must be installed.
@@ -12,15 +13,19 @@ unifont timgm6mb-soundfont"
 # The browser version: Emscripten (its optimiser needs acorn), FluidSynth and
 # the Opus encoder to render the music.
 WEB="emscripten node-acorn fluidsynth opus-tools brotli"
+# The score board server: HTTP, JSON, SQLite, PostgreSQL's client, SHA-256;
+# libcurl for the game's --submit.
+BOARD="libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev libcurl4-openssl-dev"
 TEST="$PLAY libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream
-clang libclang-rt-14-dev valgrind dpkg-dev debhelper lintian openbox $WEB chromium x11-utils"
+clang libclang-rt-14-dev valgrind dpkg-dev debhelper lintian openbox $WEB chromium x11-utils $BOARD postgresql"
 
 case "${1:-}" in
 play) PACKAGES=$PLAY ;;
 web) PACKAGES="$PLAY $WEB" ;;
+board) PACKAGES="$PLAY $WEB $BOARD" ;;
 test) PACKAGES=$TEST ;;
 *)
-    echo "usage: scripts/deps.sh play|web|test" >&2
+    echo "usage: scripts/deps.sh play|web|board|test" >&2
     exit 2
     ;;
 esac
