@@ -71,7 +71,7 @@ bool bStartReplay() {
     const ReplayOptions& o = GetReplayOptions();
     if (o.keyScript.empty()) return true;
     std::string error;
-    auto events = common::ParseKeyScript(o.keyScript, error);
+    auto events = plat::ParseKeyScript(o.keyScript, error);
     if (!events) {
         std::fprintf(stderr, "tyvok: %s: %s\n", o.keyScriptName.c_str(), error.c_str());
         return false;
