@@ -4,7 +4,8 @@
 // --stage N, --no-sound, and --hold-ms MS / --hold-frame N (repeatable); and
 // --playdemo FILE, a demo watched in real time as the desktop's --playdemo
 // plays it (desktop/demo_playback.h); --effects-volume N and --music-volume N
-// (0 to 100), the page's settings.
+// (0 to 100), and --key-ACTION "KEY, KEY" (the keys of an action, named as in
+// the desktop's settings file), the page's settings.
 #include <unistd.h>
 
 #include <charconv>
@@ -21,6 +22,7 @@
 #include "app/loop_rules.h"
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"
+#include "platform/options/key_bindings.h"
 #include "platform/options/replay_options.h"
 #include "platform/web/web.h"
 #include "platform/window.h"
@@ -36,8 +38,22 @@ bool bNumber(const std::string& s, T& out) {
     return !s.empty() && ec == std::errc() && ptr == end;
 }
 
+// --key-ACTION LIST: the keys of that action instead of its defaults.
+bool bBindKeys(const std::string& action, const std::string& list, plat::KeyBindings& bindings, std::string& error) {
+    for (std::size_t a = 0; a < plat::kActionCount; ++a) {
+        if (action != plat::Actions()[a].pName) continue;
+        std::string unknown;
+        if (plat::bParseKeyList(list, false, bindings.keys[a], unknown)) return true;
+        error = "--key-" + action + ": no key is named " + unknown;
+        return false;
+    }
+    error = "unknown option --key-" + action;
+    return false;
+}
+
 bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, plat::AudioOptions& audio,
             std::string& demoFile, std::string& error) {
+    plat::KeyBindings bindings = plat::DefaultBindings();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--no-sound") {
@@ -52,7 +68,9 @@ bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, p
         bool bGood = true;
         std::uint64_t at = 0;
         int stage = 0;
-        if (a == "--keys") {
+        if (a.rfind("--key-", 0) == 0) {
+            if (!bBindKeys(a.substr(6), v, bindings, error)) return false;
+        } else if (a == "--keys") {
             std::ifstream in(v);
             std::stringstream text;
             text << in.rdbuf();
@@ -95,6 +113,7 @@ bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, p
             return false;
         }
     }
+    plat::SetKeyBindings(bindings);
     return true;
 }
 
