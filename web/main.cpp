@@ -25,6 +25,9 @@
 #include "platform/options/key_bindings.h"
 #include "platform/options/replay_options.h"
 #include "platform/web/web.h"
+#include "objects/kinds.h"
+#include "objects/vel_list.h"
+#include "objects/vel_obj.h"
 #include "platform/window.h"
 
 namespace {
@@ -117,9 +120,21 @@ bool bParse(const std::vector<std::string>& args, plat::ReplayOptions& replay, p
     return true;
 }
 
+// Whether the player's craft is on the field (its place is iPeloxX, iPeloxY).
+bool bCraftOnField() {
+    if (pVelList == nullptr || wTask != TASK_PLAY) return false;
+    for (const CVelObj* p = pVelList->pGetHead(); p != nullptr; p = p->pGetNext())
+        if (p->wGetID() >= kCraftFirst && p->wGetID() <= kCraftLast) return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" {
+
+// The player's craft's x or y on the picture while a stage plays, -1 without one (the page's tests).
+int tyvok_craft_x() { return bCraftOnField() ? iPeloxX : -1; }
+int tyvok_craft_y() { return bCraftOnField() ? iPeloxY : -1; }
 
 // The stage frame while a stage plays, -1 elsewhere (for the page's tests).
 int tyvok_stage_frame() { return wTask == TASK_PLAY ? static_cast<int>(dwStageFrame) : -1; }

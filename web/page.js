@@ -666,7 +666,8 @@
       capturing = action;
       $('keys-note').textContent = 'Press the key for “' + e.target.closest('tr').cells[0].textContent + '”.';
       showKeySettings();
-      e.target.closest('tr').querySelector('[data-keys=add]').focus();
+      // The row is made anew: the focus stays in the settings, where keys are not the game's.
+      $('keys-table').querySelector('tr[data-action="' + action + '"] [data-keys=add]').focus();
     }
   });
   $('settings-form').addEventListener('input', settingChanged);

@@ -173,18 +173,34 @@ async function replay(browser, base, errors, replay) {
   await page.close();
 }
 
-async function watchDemo(browser, base, errors, shots) {
+// The two ways to watch a demo in real time: the address names it, or the
+// player picks the file with the start screen's button.
+const WATCH_WAYS = [
+  {name: '?demo=', query: '?demo=replay/' + path.basename(WATCH.keys), prompt: 'Press a key or tap to watch replay/watch.demo',
+   status: 'Watching replay/watch.demo (Esc ends it).'},
+  {name: 'the file picker', query: '', prompt: 'Press a key or tap to play', pick: true,
+   status: 'Watching watch.demo (Esc ends it).'},
+];
+
+async function watchDemo(browser, base, errors, shots, way) {
   const page = await browser.newPage();
   watchConsole(page, errors, 'demo');
   const warnings = new Map();
   page.on('console', m => {
     if (m.type() === 'warning') warnings.set(m.text(), (warnings.get(m.text()) || 0) + 1);
   });
-  await page.goto(base + '?demo=replay/' + path.basename(WATCH.keys));
+  await page.goto(base + way.query);
   await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
   const prompt = await page.evaluate(() => document.getElementById('cover-text').textContent);
-  await page.keyboard.press('Space', {delay: 50});
+  assert.strictEqual(prompt, way.prompt);
   await page.evaluate(f => { Module.tyvokPage.grabFrame = f; }, WATCH.frame);
+  if (way.pick) {
+    const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 10000}), page.click('#cover-demo')]);
+    assert.ok(!chooser.isMultiple(), 'the file picker takes more than one file');
+    await chooser.accept([WATCH.keys]);
+  } else {
+    await page.keyboard.press('Space', {delay: 50});
+  }
   await page.waitForFunction(() => Module.tyvokPage.grabbed !== null, {timeout: 60000});
   const r = await page.evaluate(async (png, box) => {
     const p = Module.tyvokPage;
@@ -207,10 +223,11 @@ async function watchDemo(browser, base, errors, shots) {
             music: p.musicElement ? p.musicElement.currentTime : -1, effects: p.effects,
             status: document.getElementById('status').textContent};
   }, '/replay/' + WATCH.holds[0].name + '.png', ELAPSED_BOX);
-  if (shots) await page.screenshot({path: path.join(shots, 'web-demo.png')});
-  console.log(`web: ?demo=: "${prompt}"; "${r.status}" frame ${r.frame} reached at ${r.msPerFrame.toFixed(2)} ms a ` +
+  if (shots && !way.pick) await page.screenshot({path: path.join(shots, 'web-demo.png')});
+  console.log(`web: watched by ${way.name}: "${prompt}"; "${r.status}" frame ${r.frame} reached at ${r.msPerFrame.toFixed(2)} ms a ` +
               `frame, ${r.differ} pixels differ from the harness's, music at ${r.music.toFixed(2)} s, ` +
               `${r.effects} effects`);
+  assert.strictEqual(r.status, way.status);
   assert.strictEqual(r.frame, WATCH.frame, 'the closing frame was not drawn');
   assert.strictEqual(r.differ, 0, `the closing frame differs from the harness's, the measured frame time aside (first at ${r.first % 640},` +
                      `${Math.floor(r.first / 640)})`);
@@ -243,6 +260,20 @@ async function settings(browser, base, errors, shots) {
     set('set-stage', '2');
     set('set-scale', 'fill');
   });
+  // Keys: each row's buttons take the next key pressed, or clear the row.
+  for (const k of KEY_CHANGES) {
+    await page.click(`#keys-table tr[data-action=${k.action}] [data-keys=${k.button}]`);
+    if (k.key) await page.keyboard.press(k.key, {delay: 50});
+  }
+  const bound = await page.evaluate(() => ({
+    rows: Object.fromEntries([...document.querySelectorAll('#keys-table tr')].map(r => [r.dataset.action, r.cells[1].textContent])),
+    help: document.getElementById('keys').textContent, pause: document.getElementById('state-pause').textContent,
+  }));
+  console.log(`web: keys bound in the settings: fire "${bound.rows.fire}", pause "${bound.rows.pause}"; the pause's note ` +
+              `"${bound.pause}"`);
+  for (const [action, keys] of Object.entries(KEYS_BOUND)) assert.strictEqual(bound.rows[action], keys, action);
+  assert.ok(bound.help.includes('X: fire'), 'the key help does not follow the bindings: ' + bound.help);
+  assert.strictEqual(bound.pause, 'Paused: F1 or P resumes');
   if (shots) await page.screenshot({path: path.join(shots, 'web-settings.png')});
   await page.reload();
   await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
@@ -255,10 +286,21 @@ async function settings(browser, base, errors, shots) {
   await page.keyboard.press('Space', {delay: 50});
   await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
   const args = await page.evaluate(() => Module.arguments.join(' '));
+  // The game reads the bound key as its action, and the key let go of it no more.
+  const held = [];
+  for (const key of ['KeyX', 'ControlLeft']) {
+    await page.keyboard.down(key);
+    await sleep(100);
+    held.push(await page.evaluate(vk => Module._tyvok_key_held(vk), VK_CONTROL));
+    await page.keyboard.up(key);
+    await sleep(100);
+  }
+  console.log(`web: with fire bound to X: X held reads as fire ${held[0]}, Left Ctrl ${held[1]}`);
+  assert.deepStrictEqual(held, [1, 0]);
   console.log(`web: settings after a reload: ${JSON.stringify(kept)}; the game was given "${args}"`);
   assert.deepStrictEqual([kept.music, kept.effects, kept.mute, kept.stage, kept.scale], ['40', '75', true, '2', 'fill']);
   assert.strictEqual(kept.sound, 'Sound off (muted in the settings).');
-  assert.match(args, /--effects-volume 75 --music-volume 40 --stage 2/);
+  assert.match(args, /--effects-volume 75 --music-volume 40 --stage 2 --key-fire X --key-pause F1, P/);
   await page.click('#settings-open');
   await page.click('#settings-reset');
   await page.reload();
@@ -266,16 +308,35 @@ async function settings(browser, base, errors, shots) {
   const reset = await page.evaluate(() => [document.getElementById('set-music').value,
                                            document.getElementById('set-mute').checked,
                                            document.getElementById('set-stage').value,
-                                           localStorage.getItem('tyvok.settings')]);
+                                           localStorage.getItem('tyvok.settings'),
+                                           document.querySelector('#keys-table tr[data-action=fire]').cells[1].textContent,
+                                           document.getElementById('state-pause').textContent]);
   console.log(`web: after Reset and a reload: ${JSON.stringify(reset)}`);
-  assert.deepStrictEqual(reset, ['100', false, '1', null]);
+  assert.deepStrictEqual(reset, ['100', false, '1', null, 'Left Ctrl, Right Ctrl, Z, Space', 'Paused: F1 resumes']);
   await page.close();
 }
+
+// The key changes the settings' rows get, and what the rows then say.
+const KEY_CHANGES = [
+  {action: 'fire', button: 'clear'},
+  {action: 'fire', button: 'add', key: 'KeyX'},
+  {action: 'pause', button: 'add', key: 'KeyP'},
+];
+const KEYS_BOUND = {fire: 'X', pause: 'F1, P', up: 'Up'};
 
 // Touch on a phone (390 x 844): a tap starts, a tap on the title's first item
 // starts the stage, and two fingers at once steer right on the pad and hold
 // fire: the game reads Right and Ctrl held and fires, and lets both go after.
 const VK_RIGHT = 0x27, VK_CONTROL = 0x11;
+// Where on the pad a finger pushes (of its width and height), and the way
+// the craft goes: right, left, up, then down (it starts near the bottom).
+const PAD_WAYS = [
+  {name: 'right', at: [0.95, 0.5], axis: 'x', sign: 1},
+  {name: 'left', at: [0.05, 0.5], axis: 'x', sign: -1},
+  {name: 'up', at: [0.5, 0.05], axis: 'y', sign: -1},
+  {name: 'down', at: [0.5, 0.95], axis: 'y', sign: 1},
+];
+const MIN_CRAFT_MOVE = 20;  // pixels in 0.4 s: the craft goes several a frame
 
 async function touch(browser, base, errors, shots) {
   const page = await browser.newPage();
@@ -302,6 +363,23 @@ async function touch(browser, base, errors, shots) {
                        return {x: r.left, y: r.top, w: r.width, h: r.height}; };
     return {pad: box('pad'), fire: box('fire')};
   }));
+  // Each way on the pad moves the craft that way on the picture (as the game counts its place).
+  const craft = () => page.evaluate(() => ({x: Module._tyvok_craft_x(), y: Module._tyvok_craft_y()}));
+  await page.waitForFunction(() => Module._tyvok_craft_x() >= 0, {timeout: 10000});
+  for (const way of PAD_WAYS) {
+    const at = {x: layout.pad.x + layout.pad.w * way.at[0], y: layout.pad.y + layout.pad.h * way.at[1], id: 1};
+    const from = await craft();
+    await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [at]});
+    await sleep(400);
+    const to = await craft();
+    await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await sleep(100);
+    const moved = {x: to.x - from.x, y: to.y - from.y};
+    console.log(`web: phone: the pad pushed ${way.name}: the craft from ${from.x},${from.y} to ${to.x},${to.y}`);
+    assert.ok(moved[way.axis] * way.sign >= MIN_CRAFT_MOVE, `the pad pushed ${way.name} did not move the craft that way`);
+    assert.ok(Math.abs(moved[way.axis === 'x' ? 'y' : 'x']) < MIN_CRAFT_MOVE,
+              `the pad pushed ${way.name} moved the craft across too`);
+  }
   const padAt = {x: layout.pad.x + layout.pad.w * 0.95, y: layout.pad.y + layout.pad.h / 2, id: 1};
   const fireAt = {x: layout.fire.x + layout.fire.w / 2, y: layout.fire.y + layout.fire.h / 2, id: 2};
   const effects0 = await page.evaluate(() => Module.tyvokPage.effects);
@@ -583,7 +661,7 @@ async function compressed(site) {
     const errors = [];
     for (const r of REPLAYS) await replay(browser, base, errors, r);
     await failures(browser, base, o.shots);
-    await watchDemo(browser, base, errors, o.shots);
+    for (const way of WATCH_WAYS) await watchDemo(browser, base, errors, o.shots, way);
     await settings(browser, base, errors, o.shots);
     await touch(browser, base, errors, o.shots);
     await offline(browser, path.resolve(o.site), errors);
