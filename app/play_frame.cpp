@@ -1,11 +1,13 @@
 #include "app/play_frame.h"
 
 #include "app/closing_lines.h"
+#include "app/demo_checkpoint.h"
 #include "desktop/demo_recorder.h"
 #include "app/frame_clock.h"
 #include "base/geometry.h"
 #include "base/globals.h"
 #include "app/lives_at_end.h"
+#include "app/play_marks.h"
 #include "desktop/run_stats.h"
 #include "app/win_main.h"
 #include "draw/vel_draw.h"
@@ -92,4 +94,6 @@ void PlayFrame(int iStage) {
     }
     AdvanceFrameClock();
     NotePlayFrameLives(pVelList->cGetLife());  // Port: the figures of --stats, the harness and a demo's end
+    NotePlayFrameMarks();   // Port: the marks of the harness's summary and a demo's end
+    NoteCheckpointFrame();  // Port: a demo's checkpoints
 }

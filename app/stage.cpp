@@ -9,24 +9,13 @@
 #include "draw/tile_map.h"
 #include "draw/vel_draw.h"
 #include "han/vel_han.h"
+#include "objects/kinds.h"
 #include "objects/player_craft.h"
 #include "objects/vel_list.h"
 #include "sound/vel_music.h"
 #include "sound/vel_sound.h"
 
 namespace {
-
-struct SSpriteFile {
-    SSpriteDX** ppSet;
-    const char* pFileName;
-};
-
-// The sprite sets of every stage, in the order they are loaded, restored and released.
-const SSpriteFile kSprites[] = {
-    {&pSpriteGround, "GROUND.SPR"},       {&pSpritePelox, "PELOX.SPR"},       {&pSpriteShotPelox, "SPELOX0.SPR"},
-    {&pSpriteAlipl0, "ALIPL0.SPR"},       {&pSpriteShotAlipl0, "SALIPL0.SPR"}, {&pSpriteStone, "STONE.SPR"},
-    {&pSpriteExplosion, "EXPLODE.SPR"},
-};
 
 struct SSoundFile {
     plat::DirectSoundBuffer** ppBuffer;
@@ -51,9 +40,9 @@ bool bLoadBack2AndSide() {
 
 // Sprites, music, sounds, script and the craft: the same in both stages.
 void LoadCommon() {
-    for (const SSpriteFile& s : kSprites) {
-        *s.ppSet = pVelDraw->pLoadSprite(s.pFileName);
-        if (*s.ppSet == nullptr) return;
+    for (int k = 0; k < kKindCount; ++k) {
+        SpriteSetOf(k) = pVelDraw->pLoadSprite(kObjectKinds[k].pSpriteFile);
+        if (SpriteSetOf(k) == nullptr) return;
     }
     pVelMusic->bOpen("TYVOK01.MID");
     pVelMusic->bPlay(pVelWin->hGetWnd());
@@ -127,7 +116,7 @@ void RestorePicture(LPDIRECTDRAWSURFACE pDDS, const char* pFileName, const char*
 }
 
 void RestoreSprites() {
-    for (const SSpriteFile& s : kSprites) pVelDraw->RestoreSprite(*s.ppSet, s.pFileName);
+    for (int k = 0; k < kKindCount; ++k) pVelDraw->RestoreSprite(SpriteSetOf(k), kObjectKinds[k].pSpriteFile);
 }
 
 void RestoreStage1() {
@@ -215,9 +204,9 @@ void ReleaseStage() {
         pTile = nullptr;
         pVelDraw->ReleaseMap(pMap);
         pMap = nullptr;
-        for (const SSpriteFile& s : kSprites) {
-            pVelDraw->ReleaseSprite(*s.ppSet);
-            *s.ppSet = nullptr;
+        for (int k = 0; k < kKindCount; ++k) {
+            pVelDraw->ReleaseSprite(SpriteSetOf(k));
+            SpriteSetOf(k) = nullptr;
         }
         ReleaseSurface(pDDSOBack1);
         ReleaseSurface(pDDSOBack2);

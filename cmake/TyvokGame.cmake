@@ -41,7 +41,14 @@ endif()
 # The folders of each library; the layering test reads the same lists.
 set(TYVOK_PLATFORM_DIRS platform platform/common platform/options platform/replay)
 set(TYVOK_GAME_DIRS base app draw han objects sound desktop)
-set(TYVOK_BACKEND_DIRS platform/headless platform/sdl platform/web)
+# The backends, each the folder platform/<name>/ made into tyvok_backend_<name>
+# (tyvok_backend below).
+set(TYVOK_BACKENDS headless sdl web)
+list(TRANSFORM TYVOK_BACKENDS PREPEND platform/ OUTPUT_VARIABLE TYVOK_BACKEND_DIRS)
+# Desktop integration: one reverse-domain id names the desktop entry, the
+# AppStream file and the icons, and is the window's class and app id (every
+# backend is given it).
+set(TYVOK_APP_ID io.github.tyvok.Tyvok)
 
 function(tyvok_sources out)
   set(sources)
@@ -77,25 +84,31 @@ add_library(tyvok_game STATIC ${game_sources})
 target_link_libraries(tyvok_game PUBLIC tyvok_platform)
 target_compile_definitions(tyvok_game PUBLIC TYVOK_VERSION="${TYVOK_VERSION_STRING}")
 
+# tyvok_backend(NAME [LIBRARY...]): the OBJECT library tyvok_backend_NAME of
+# every source in platform/NAME/, on the platform and the libraries named.
+function(tyvok_backend name)
+  if(NOT name IN_LIST TYVOK_BACKENDS)
+    message(FATAL_ERROR "tyvok_backend: ${name} is not in TYVOK_BACKENDS")
+  endif()
+  tyvok_sources(backend_sources platform/${name})
+  add_library(tyvok_backend_${name} OBJECT ${backend_sources})
+  target_link_libraries(tyvok_backend_${name} PUBLIC tyvok_platform ${ARGN})
+  target_compile_definitions(tyvok_backend_${name} PRIVATE TYVOK_APP_ID="${TYVOK_APP_ID}")
+endfunction()
+
 if(TYVOK_WITH_HEADLESS)
-  tyvok_sources(headless_sources platform/headless)
-  add_library(tyvok_backend_headless OBJECT ${headless_sources})
-  target_link_libraries(tyvok_backend_headless PUBLIC tyvok_platform PNG::PNG)
+  tyvok_backend(headless PNG::PNG)
 endif()
 
 if(TYVOK_WITH_SDL)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-  tyvok_sources(sdl_sources platform/sdl)
-  add_library(tyvok_backend_sdl OBJECT ${sdl_sources})
-  target_link_libraries(tyvok_backend_sdl PUBLIC tyvok_platform PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
+  tyvok_backend(sdl PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
 endif()
 
 if(EMSCRIPTEN)
-  tyvok_sources(web_sources platform/web)
-  add_library(tyvok_backend_web OBJECT ${web_sources})
-  target_link_libraries(tyvok_backend_web PUBLIC tyvok_platform)
+  tyvok_backend(web)
   # The browser's side of the backend, linked with --js-library.
   set(TYVOK_WEB_LIBRARY ${TYVOK_ROOT}/platform/web/library.js)
 endif()

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/loop_rules.h"
+#include "objects/kinds.h"
 #include "platform/text_file.h"
 #include "util/file.h"
 
@@ -30,12 +31,13 @@ std::string Hex32(std::uint32_t v) {
 }  // namespace
 
 const std::vector<const char*>& DemoDataFiles() {
-    static const std::vector<const char*> files = {
-        "Tyvok.Pal",    "TYVOK0.RPC",   "TYVOK1B1.RPC", "TYVOK1B2.RPC", "TYVOK1S.RPC", "GROUND.SPR",
-        "PELOX.SPR",    "SPELOX0.SPR",  "ALIPL0.SPR",   "SALIPL0.SPR",  "STONE.SPR",   "EXPLODE.SPR",
-        "TYVOK02.TIL",  "TYVOK02.MAP",  "HAN-KS.FNT",   "ENG.FNT",      "STAGE1.SCR",  "SBULLET1.WAV",
-        "ExpSmall.WAV", "ExpBig.WAV",   "TYVOK01.MID",
-    };
+    static const std::vector<const char*> files = [] {
+        std::vector<const char*> v = {"Tyvok.Pal", "TYVOK0.RPC", "TYVOK1B1.RPC", "TYVOK1B2.RPC", "TYVOK1S.RPC"};
+        for (const SObjectKind& kind : kObjectKinds) v.push_back(kind.pSpriteFile);
+        v.insert(v.end(), {"TYVOK02.TIL", "TYVOK02.MAP", "HAN-KS.FNT", "ENG.FNT", "STAGE1.SCR", "SBULLET1.WAV",
+                           "ExpSmall.WAV", "ExpBig.WAV", "TYVOK01.MID"});
+        return v;
+    }();
     return files;
 }
 

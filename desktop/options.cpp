@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "desktop/kept_plays.h"
 #include "platform/options/key_bindings.h"
 
 namespace {
@@ -152,8 +153,12 @@ const std::vector<OptionEntry>& Entries() {
              s.options.recordFile = std::filesystem::absolute(value, ec).lexically_normal().string();
              return true;
          }},
-        {{"playdemo", "FILE", "play the demo in FILE back, then go on from the title menu"},
+        {{"playdemo", "FILE", "play the demo FILE (best, best:N, last: a kept play)"},
          [](ParseState& s, const std::string& value, std::string& error) {
+             if (bKeptPlayWord(value)) {
+                 s.options.playDemoFile = value;  // found in the kept plays once the folder is known
+                 return true;
+             }
              std::error_code ec;
              if (value.empty() || !std::filesystem::is_regular_file(value, ec)) {
                  error = "no such file";
@@ -165,6 +170,11 @@ const std::vector<OptionEntry>& Entries() {
         {{"force", nullptr, "play a demo recorded with other data files all the same"},
          [](ParseState& s, const std::string&, std::string&) {
              s.options.bForce = true;
+             return true;
+         }},
+        {{"scores", nullptr, "list the best kept plays of each stage and exit"},
+         [](ParseState& s, const std::string&, std::string&) {
+             s.options.bScores = true;
              return true;
          }},
         {{"help", nullptr, "show this help and exit"}, nullptr},

@@ -25,7 +25,8 @@ struct CommandLine {
     // Port: demos. --record FILE writes the run; --playdemo FILE plays one
     // back, refused when recorded with other data unless --force.
     std::string recordFile;
-    std::string playDemoFile;
+    std::string playDemoFile;  // a file, or a kept play: best, best:N, last (desktop/kept_plays.h)
+    bool bScores = false;      // --scores: list the best kept plays and exit
     bool bForce = false;
 };
 

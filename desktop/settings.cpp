@@ -144,6 +144,10 @@ const std::vector<Entry>& Entries() {
                          return true;
                      },
                      [](const Settings& s) { return s.soundfont; }});
+        e.push_back(BoolEntry("record",
+                              {"", "Keep every play as a demo in $XDG_DATA_HOME/tyvok/demos (the last 20 and",
+                               "the 10 best of each stage; tyvok --scores lists them)."},
+                              &Settings::bRecord));
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, false));
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, true));
         return e;

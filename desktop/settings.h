@@ -22,6 +22,7 @@ struct Settings {
     int iSfxVolume = 100;        // 0 to 100
     int iMusicVolume = 100;
     std::string soundfont;       // empty: looked for
+    bool bRecord = true;         // every play kept as a demo (desktop/play_keeper.h)
     plat::KeyBindings bindings = plat::DefaultBindings();
 };
 

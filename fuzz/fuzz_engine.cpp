@@ -13,6 +13,7 @@
 #include "app/vel_win.h"
 #include "app/win_main.h"
 #include "draw/vel_draw.h"
+#include "objects/kinds.h"
 #include "objects/vel_list.h"
 #include "objects/vel_trig.h"
 #include "platform/testing/display_control.h"
@@ -248,20 +249,19 @@ std::vector<BYTE> FontBytes(std::size_t size, std::uint32_t seed) {
 }
 
 void MakeStageSprites() {
-    pSpriteGround = pLoadMade("GROUND.SPR", Frames(7, 40, 40));
-    pSpritePelox = pLoadMade("PELOX.SPR", Frames(5, 32, 36));
-    pSpriteShotPelox = pLoadMade("SPELOX0.SPR", Frames(1, 4, 10));
-    pSpriteAlipl0 = pLoadMade("ALIPL0.SPR", Frames(9, 34, 30));
-    pSpriteShotAlipl0 = pLoadMade("SALIPL0.SPR", Frames(1, 6, 6));
-    pSpriteStone = pLoadMade("STONE.SPR", Frames(2, 24, 24));
-    pSpriteExplosion = pLoadMade("EXPLODE.SPR", Frames(22, 48, 48));
+    // Each kind's frames: small plain rectangles of about the size the data draws.
+    struct SSize {
+        SHORT w, h;
+    };
+    static const SSize kSizes[kKindCount] = {{40, 40}, {32, 36}, {4, 10}, {34, 30}, {6, 6}, {24, 24}, {48, 48}};
+    for (int k = 0; k < kKindCount; ++k)
+        SpriteSetOf(k) = pLoadMade(kObjectKinds[k].pSpriteFile, Frames(kObjectKinds[k].wFrames, kSizes[k].w, kSizes[k].h));
 }
 
 void ReleaseStageSprites() {
-    for (SSpriteDX** pp : {&pSpriteGround, &pSpritePelox, &pSpriteShotPelox, &pSpriteAlipl0, &pSpriteShotAlipl0,
-                           &pSpriteStone, &pSpriteExplosion}) {
-        pVelDraw->ReleaseSprite(*pp);
-        *pp = nullptr;
+    for (int k = 0; k < kKindCount; ++k) {
+        pVelDraw->ReleaseSprite(SpriteSetOf(k));
+        SpriteSetOf(k) = nullptr;
     }
 }
 

@@ -52,6 +52,8 @@ void CVelList::ProcessScript() {
         const SScript& r = m_pScript[m_wScriptPos];
         ++m_wScriptPos;
 
+        // Original: the kinds a record makes are tested one by one here, not looked up
+        // in kObjectKinds; the ranges are the table's (objects/kinds.h).
         const SSpriteDX* pSet = nullptr;
         WORD wBase = 0;
         if (r.wID <= kGroundLast) {

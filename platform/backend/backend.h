@@ -1,10 +1,11 @@
 // The one contract between the shared platform code and a backend (SDL,
 // headless, ...). Exactly one backend is linked into each program; it
-// defines every function of the three sections below. The last section is
+// defines every function of the four sections below. The last section is
 // what the shared code offers the backends in return.
 #pragma once
 
 #include "platform/display.h"
+#include "platform/options/video_options.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 
@@ -61,6 +62,20 @@ void PauseMusic();
 bool bResumeMusic();
 // The piece has played to its end.
 bool bMusicEnded();
+
+}  // namespace plat::backend
+
+// --- The window's options, and what the player made of the window --------
+
+// The program calls these through platform/options/video_options.h; the
+// backend defines them (one with no window takes the options and reports no
+// change).
+namespace plat {
+void SetVideoOptions(const VideoOptions& options);
+WindowChoice GetWindowChoice();
+}  // namespace plat
+
+namespace plat::backend {
 
 // --- What the shared code offers the backends ----------------------------
 

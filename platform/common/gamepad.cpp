@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/options/key_bindings.h"
 #include "platform/window.h"
 
 namespace plat::common {
@@ -68,13 +69,15 @@ GamepadState CombineGamepads(const GamepadState& a, const GamepadState& b) {
     return c;
 }
 
+PadBindings PadBindingsOf(const KeyBindings& bindings) {
+    PadBindings pad;
+    for (const ActionInfo& a : Actions())
+        if (!bindings.Pad(a.action).empty()) pad.push_back({a.iVirtKey, bindings.Pad(a.action)});
+    return pad;
+}
+
 const PadBindings& DefaultPadBindings() {
-    static const PadBindings bindings = {
-        {VK_UP, {"dpup", "lefty-"}},       {VK_DOWN, {"dpdown", "lefty+"}},
-        {VK_LEFT, {"dpleft", "leftx-"}},   {VK_RIGHT, {"dpright", "leftx+"}},
-        {VK_CONTROL, {"a", "righttrigger"}}, {VK_F1, {"start"}},
-        {VK_ESCAPE, {"back"}},             {VK_RETURN, {"a"}},
-    };
+    static const PadBindings bindings = PadBindingsOf(DefaultBindings());
     return bindings;
 }
 

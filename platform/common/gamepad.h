@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+namespace plat {
+struct KeyBindings;
+}
+
 namespace plat::common {
 
 // One pad, or several pads combined. Axes as SDL reports them: sticks from
@@ -61,6 +65,8 @@ inline constexpr int kAxisRelease = 12288;
 // controller names them ("a", "start", "dpup", "righttrigger", "leftx-" for
 // the left stick pushed left); the keys in the order their key-downs are sent.
 using PadBindings = std::vector<std::pair<int, std::vector<std::string>>>;
+// The gamepad's part of the player's bindings, in the actions' order.
+PadBindings PadBindingsOf(const KeyBindings& bindings);
 const PadBindings& DefaultPadBindings();
 
 class GamepadKeys {

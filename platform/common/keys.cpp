@@ -1,15 +1,22 @@
 #include "platform/common/keys.h"
 
-#include "platform/window.h"
+#include "platform/options/key_bindings.h"
 
 namespace plat::common {
 
 const std::array<GameKey, kGameKeyCount>& GameKeys() {
-    static constexpr std::array<GameKey, kGameKeyCount> keys = {{
-        {VK_UP, "UP"},           {VK_DOWN, "DOWN"},   {VK_LEFT, "LEFT"},         {VK_RIGHT, "RIGHT"},
-        {VK_RETURN, "RETURN"},   {VK_ESCAPE, "ESCAPE"}, {VK_F1, "F1"},           {VK_F11, "F11"},
-        {VK_F12, "F12"},         {VK_CONTROL, "CONTROL"}, {VK_ADD, "ADD"},       {VK_SUBTRACT, "SUBTRACT"},
-    }};
+    // The actions' keys in the order a recording tells keys let go at once, so
+    // that demos are written as they always were; names and keys are the
+    // actions' (platform/options/key_bindings.cpp).
+    static constexpr Action kOrder[kGameKeyCount] = {
+        Action::Up,    Action::Down,  Action::Left,          Action::Right,        Action::Choose, Action::Leave,
+        Action::Pause, Action::InvincibleOff, Action::InvincibleOn, Action::Fire, Action::Faster, Action::Slower,
+    };
+    static const std::array<GameKey, kGameKeyCount> keys = [] {
+        std::array<GameKey, kGameKeyCount> k{};
+        for (std::size_t i = 0; i < kGameKeyCount; ++i) k[i] = {InfoOf(kOrder[i]).iVirtKey, InfoOf(kOrder[i]).pScriptName};
+        return k;
+    }();
     return keys;
 }
 

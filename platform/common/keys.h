@@ -14,7 +14,7 @@ struct GameKey {
     const char* pName;  // "UP", "RETURN", ...
 };
 
-inline constexpr std::size_t kGameKeyCount = 12;
+inline constexpr std::size_t kGameKeyCount = 12;  // one for each action
 const std::array<GameKey, kGameKeyCount>& GameKeys();
 
 // The virtual key of a name, or 0 for a name the table does not have.

@@ -90,6 +90,15 @@ void Configure(Config config) {
 
 const Config& CurrentConfig() { return g_headless.config; }
 End EndReason() { return g_headless.end; }
+bool bScriptFinished() { return g_headless.clock.bScriptFinished(); }
+
+void EndRun() {
+    State& s = g_headless;
+    if (s.bClosePosted || !s.bWindow) return;
+    s.end = End::Until;
+    s.bClosePosted = true;
+    backend::Enqueue(WM_CLOSE, 0, 0);
+}
 std::uint64_t VirtualMs() { return NowMs(); }
 void AdvanceMs(std::uint64_t ms) { g_headless.clock.AdvanceMs(ms); }
 

@@ -1,6 +1,7 @@
 #include "platform/options/key_bindings.h"
 
 #include <cctype>
+#include <unordered_map>
 
 #include "platform/window.h"
 
@@ -59,18 +60,18 @@ KeyBindings& Current() {
 
 const std::array<ActionInfo, kActionCount>& Actions() {
     static const std::array<ActionInfo, kActionCount> actions = {{
-        {Action::Up, "up", VK_UP, "steer up; on the title menu, the other item"},
-        {Action::Down, "down", VK_DOWN, "steer down; on the title menu, the other item"},
-        {Action::Left, "left", VK_LEFT, "steer left"},
-        {Action::Right, "right", VK_RIGHT, "steer right"},
-        {Action::Fire, "fire", VK_CONTROL, "fire"},
-        {Action::Faster, "faster", VK_ADD, "a faster craft"},
-        {Action::Slower, "slower", VK_SUBTRACT, "a slower craft"},
-        {Action::InvincibleOn, "invincible_on", VK_F12, "invincible craft on"},
-        {Action::InvincibleOff, "invincible_off", VK_F11, "invincible craft off"},
-        {Action::Pause, "pause", VK_F1, "pause and resume"},
-        {Action::Leave, "leave", VK_ESCAPE, "leave the stage; on the title menu, quit"},
-        {Action::Choose, "choose", VK_RETURN, "choose on the title menu"},
+        {Action::Up, "up", VK_UP, "UP", "Up", "dpup, lefty-", "steer up; on the title menu, the other item"},
+        {Action::Down, "down", VK_DOWN, "DOWN", "Down", "dpdown, lefty+", "steer down; on the title menu, the other item"},
+        {Action::Left, "left", VK_LEFT, "LEFT", "Left", "dpleft, leftx-", "steer left"},
+        {Action::Right, "right", VK_RIGHT, "RIGHT", "Right", "dpright, leftx+", "steer right"},
+        {Action::Fire, "fire", VK_CONTROL, "CONTROL", "Left Ctrl, Right Ctrl, Z, Space", "a, righttrigger", "fire"},
+        {Action::Faster, "faster", VK_ADD, "ADD", "Keypad +, =, +", "", "a faster craft"},
+        {Action::Slower, "slower", VK_SUBTRACT, "SUBTRACT", "Keypad -, -", "", "a slower craft"},
+        {Action::InvincibleOn, "invincible_on", VK_F12, "F12", "F12", "", "invincible craft on"},
+        {Action::InvincibleOff, "invincible_off", VK_F11, "F11", "F11", "", "invincible craft off"},
+        {Action::Pause, "pause", VK_F1, "F1", "F1", "start", "pause and resume"},
+        {Action::Leave, "leave", VK_ESCAPE, "ESCAPE", "Escape", "back", "leave the stage; on the title menu, quit"},
+        {Action::Choose, "choose", VK_RETURN, "RETURN", "Return, Keypad Enter", "a", "choose on the title menu"},
     }};
     return actions;
 }
@@ -78,30 +79,52 @@ const std::array<ActionInfo, kActionCount>& Actions() {
 const ActionInfo& InfoOf(Action action) { return Actions()[static_cast<std::size_t>(action)]; }
 
 KeyBindings DefaultBindings() {
-    KeyBindings b;
-    auto set = [&b](Action a, std::vector<std::string> keys, std::vector<std::string> pad) {
-        b.keys[static_cast<std::size_t>(a)] = std::move(keys);
-        b.pad[static_cast<std::size_t>(a)] = std::move(pad);
-    };
-    set(Action::Up, {"Up"}, {"dpup", "lefty-"});
-    set(Action::Down, {"Down"}, {"dpdown", "lefty+"});
-    set(Action::Left, {"Left"}, {"dpleft", "leftx-"});
-    set(Action::Right, {"Right"}, {"dpright", "leftx+"});
-    set(Action::Fire, {"Left Ctrl", "Right Ctrl", "Z", "Space"}, {"a", "righttrigger"});
-    set(Action::Faster, {"Keypad +", "=", "+"}, {});
-    set(Action::Slower, {"Keypad -", "-"}, {});
-    set(Action::InvincibleOn, {"F12"}, {});
-    set(Action::InvincibleOff, {"F11"}, {});
-    set(Action::Pause, {"F1"}, {"start"});
-    set(Action::Leave, {"Escape"}, {"back"});
-    set(Action::Choose, {"Return", "Keypad Enter"}, {"a"});
-    return b;
+    // Read once from the table, as a settings file's lines would be.
+    static const KeyBindings defaults = [] {
+        KeyBindings b;
+        std::string unknown;
+        for (const ActionInfo& a : Actions()) {
+            const std::size_t i = static_cast<std::size_t>(a.action);
+            bParseKeyList(a.pDefaultKeys, false, b.keys[i], unknown);
+            bParseKeyList(a.pDefaultPad, true, b.pad[i], unknown);
+        }
+        return b;
+    }();
+    return defaults;
 }
 
+namespace {
+
+// The names in lower case, to their usual spelling: a name is looked up once, not compared with each.
+using NameIndex = std::unordered_map<std::string, const char*>;
+
+template <std::size_t N>
+NameIndex IndexOf(const char* const (&names)[N]) {
+    NameIndex index;
+    for (const char* name : names) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        index.emplace(std::move(lower), name);
+    }
+    return index;
+}
+
+// The usual spelling of written in names, or null. Longer than any name: none, without a copy.
+const char* pLookUp(const NameIndex& names, const std::string& written) {
+    char lower[16];
+    if (written.size() >= sizeof lower) return nullptr;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(written[i])));
+    const auto it = names.find(std::string(lower, written.size()));
+    return it != names.end() ? it->second : nullptr;
+}
+
+}  // namespace
+
 std::string KeyName(const std::string& written) {
+    static const NameIndex names = IndexOf(kNamedKeys);
     if (bSameLetters(written, "Comma")) return "Comma";
-    for (const char* name : kNamedKeys)
-        if (bSameLetters(written, name)) return name;
+    if (const char* pName = pLookUp(names, written)) return pName;
     // Any other single character names the key that types it; a letter as the keyboard shows it.
     if (written == " " || written == "," || !bOneCharacter(written)) return "";
     const unsigned char c = static_cast<unsigned char>(written[0]);
@@ -111,9 +134,9 @@ std::string KeyName(const std::string& written) {
 }
 
 std::string PadInputName(const std::string& written) {
-    for (const char* name : kPadInputs)
-        if (bSameLetters(written, name)) return name;
-    return "";
+    static const NameIndex names = IndexOf(kPadInputs);
+    const char* pName = pLookUp(names, written);
+    return pName != nullptr ? pName : "";
 }
 
 bool bParseKeyList(const std::string& text, bool bPad, std::vector<std::string>& names, std::string& unknown) {
@@ -138,8 +161,14 @@ bool bParseKeyList(const std::string& text, bool bPad, std::vector<std::string>&
 }
 
 std::string FormatKeyList(const std::vector<std::string>& names) {
+    std::size_t size = 0;
+    for (const std::string& n : names) size += n.size() + 2;
     std::string text;
-    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    text.reserve(size);
+    for (const std::string& n : names) {
+        if (!text.empty()) text += ", ";
+        text += n;
+    }
     return text;
 }
 

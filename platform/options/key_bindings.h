@@ -17,12 +17,16 @@ inline constexpr std::size_t kActionCount = 12;
 
 struct ActionInfo {
     Action action;
-    const char* pName;  // in the settings file: "key_" or "pad_" before it
-    int iVirtKey;       // what the game polls
+    const char* pName;         // in the settings file: "key_" or "pad_" before it
+    int iVirtKey;              // what the game polls
+    const char* pScriptName;   // its key's name in the harness's key scripts ("UP", "CONTROL")
+    const char* pDefaultKeys;  // a new settings file's keys, as the file writes them
+    const char* pDefaultPad;   // and gamepad inputs
     const char* pHelp;
 };
 
-// Every action, in the order the settings file and --help list them.
+// Every action, in the order the settings file and --help list them: the one
+// table of the actions, their keys and their gamepad inputs.
 const std::array<ActionInfo, kActionCount>& Actions();
 const ActionInfo& InfoOf(Action action);
 

@@ -47,6 +47,8 @@ public:
     void ApplyDue(long long playFrame, std::uint64_t turns = 0);
     // A `late` line marks this stage frame.
     bool bLate(long long frame) { return m_script.bLate(frame); }
+    // Every line of the script has come out.
+    bool bScriptFinished() const { return m_script.bFinished(); }
 
     // The high bit while the key is held.
     SHORT KeyState(int iVirtKey) const;

@@ -85,13 +85,7 @@ void SetAxis(common::GamepadState& s, Uint8 axis, int value) {
 }
 
 // The player's gamepad bindings, as virtual keys and the inputs that hold them.
-common::PadBindings PlayersBindings() {
-    common::PadBindings bindings;
-    const KeyBindings& all = GetKeyBindings();
-    for (std::size_t a = 0; a < kActionCount; ++a)
-        if (!all.pad[a].empty()) bindings.push_back({Actions()[a].iVirtKey, all.pad[a]});
-    return bindings;
-}
+common::PadBindings PlayersBindings() { return common::PadBindingsOf(GetKeyBindings()); }
 
 // The pads together onto the keys; a key-up for each key let go, a key-down message for each key that went down.
 bool bApply() {

@@ -63,6 +63,10 @@ void Configure(Config config);
 const Config& CurrentConfig();
 
 End EndReason();
+// Every line of the key script has been applied.
+bool bScriptFinished();
+// Ends the run now, as if the window were closed (`ended` is `until`).
+void EndRun();
 std::uint64_t VirtualMs();
 void AdvanceMs(std::uint64_t ms);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/sprite.h"
+#include "objects/kinds.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -63,31 +64,23 @@ std::vector<FrameInfo> ParseSprite(const std::string& path) {
     return frames;
 }
 
-struct SetCase {
-    const char* file;
-    unsigned frames;
-};
-const SetCase kSets[] = {
-    {"GROUND.SPR", 7}, {"PELOX.SPR", 5},  {"SPELOX0.SPR", 1}, {"ALIPL0.SPR", 9},
-    {"SALIPL0.SPR", 1}, {"STONE.SPR", 2}, {"EXPLODE.SPR", 22},
-};
-
 std::string DataFile(const char* name) { return std::string(TYVOK_DATA_DIR) + "/" + name; }
 
 TEST(SpriteDataTest, EverySetHasItsFrameCountAndRowsCoveringTheirWidth) {
-    for (const SetCase& c : kSets) {
+    for (const SObjectKind& kind : kObjectKinds) {
+        const char* const file = kind.pSpriteFile;
         try {
-            const std::vector<FrameInfo> frames = ParseSprite(DataFile(c.file));
-            EXPECT_EQ(frames.size(), c.frames) << c.file;
+            const std::vector<FrameInfo> frames = ParseSprite(DataFile(file));
+            EXPECT_EQ(frames.size(), kind.wFrames) << file;
             for (const FrameInfo& fi : frames) {
                 // The anchor lies inside the frame for every kind.
-                EXPECT_GE(fi.hotX, 0) << c.file;
-                EXPECT_LT(fi.hotX, fi.width) << c.file;
-                EXPECT_GE(fi.hotY, 0) << c.file;
-                EXPECT_LT(fi.hotY, fi.height) << c.file;
+                EXPECT_GE(fi.hotX, 0) << file;
+                EXPECT_LT(fi.hotX, fi.width) << file;
+                EXPECT_GE(fi.hotY, 0) << file;
+                EXPECT_LT(fi.hotY, fi.height) << file;
             }
         } catch (const std::string& e) {
-            ADD_FAILURE() << c.file << ": " << e;
+            ADD_FAILURE() << file << ": " << e;
         }
     }
 }
@@ -114,10 +107,10 @@ class SpriteDataLoadTest : public AppTest {};
 TEST_F(SpriteDataLoadTest, EverySetLoadsWithoutAReport) {
     StartUp();
     plat::headless::Reports().clear();
-    for (const SetCase& c : kSets) {
-        SSpriteDX* pSet = pVelDraw->pLoadSprite(DataFile(c.file).c_str());
-        ASSERT_NE(pSet, nullptr) << c.file;
-        EXPECT_EQ(dwSpriteCount(pSet), c.frames) << c.file;
+    for (const SObjectKind& kind : kObjectKinds) {
+        SSpriteDX* pSet = pVelDraw->pLoadSprite(DataFile(kind.pSpriteFile).c_str());
+        ASSERT_NE(pSet, nullptr) << kind.pSpriteFile;
+        EXPECT_EQ(dwSpriteCount(pSet), kind.wFrames) << kind.pSpriteFile;
         pVelDraw->ReleaseSprite(pSet);
     }
     EXPECT_TRUE(plat::headless::Reports().empty());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/kinds.h"
 #include "tests/game/harness.h"
 
 namespace {
@@ -37,10 +38,11 @@ std::vector<Rec> Records() {
     return recs;
 }
 
-bool bGround(int id) { return id >= 0 && id <= 6; }
-bool bGunship(int id) { return id == 500 || id == 501; }
-bool bSinker(int id) { return id >= 502 && id <= 508; }
-bool bStone(int id) { return id == 700 || id == 701; }
+bool bGround(int id) { return bIsKind(kKindGround, id); }
+// The enemy craft: two gunships, then those that sink and turn.
+bool bGunship(int id) { return bIsKind(kKindAlipl0, id) && id < kAlipl0First + 2; }
+bool bSinker(int id) { return bIsKind(kKindAlipl0, id) && id >= kAlipl0First + 2; }
+bool bStone(int id) { return bIsKind(kKindStone, id); }
 
 TEST(StageScriptTest, EveryRecordRunsInOrderAndCreatesSomethingInView) {
     const std::vector<Rec> recs = Records();
@@ -49,7 +51,7 @@ TEST(StageScriptTest, EveryRecordRunsInOrderAndCreatesSomethingInView) {
     for (const Rec& r : recs) {
         ASSERT_GE(r.time, last) << "a time of 0 or one before the last would stop the script";
         last = r.time;
-        EXPECT_TRUE(bGround(r.id) || bGunship(r.id) || bSinker(r.id) || bStone(r.id)) << r.id << " at " << r.time;
+        EXPECT_TRUE(bScriptMakes(r.id)) << r.id << " at " << r.time;
         EXPECT_EQ(r.pattern, 0) << "only pattern 0 moves; at " << r.time;
         EXPECT_EQ(r.edge, 0) << "everything comes from the top; at " << r.time;
         EXPECT_GE(r.pos, 0) << r.time;

@@ -82,6 +82,7 @@ protected:
     static void SetUpTestSuite() { s_includes = AllIncludes(); }
     static std::vector<Include> s_includes;
     const std::vector<std::string> m_gameDirs = Split(TYVOK_GAME_DIRS);
+    const std::vector<std::string> m_backendDirs = Split(TYVOK_BACKEND_DIRS);
 };
 
 std::vector<Include> LayeringTest::s_includes;
@@ -89,6 +90,29 @@ std::vector<Include> LayeringTest::s_includes;
 TEST_F(LayeringTest, TheRepositoryIsRead) {
     EXPECT_GT(s_includes.size(), 100u);
     EXPECT_FALSE(m_gameDirs.empty());
+    EXPECT_FALSE(m_backendDirs.empty());
+}
+
+// The folders of platform/ that are not backends; every other one must be in the build's list of backends.
+TEST_F(LayeringTest, EveryBackendFolderIsAListedBackend) {
+    const std::vector<std::string> shared = {"platform/backend/", "platform/common/", "platform/options/",
+                                             "platform/replay/", "platform/testing/"};
+    for (const auto& entry : fs::directory_iterator(fs::path(TYVOK_SOURCE_DIR) / "platform")) {
+        if (!entry.is_directory()) continue;
+        const std::string dir = "platform/" + entry.path().filename().string() + "/";
+        EXPECT_TRUE(bUnderAny(dir, shared) || bUnderAny(dir, m_backendDirs)) << dir << " is no backend the build knows";
+    }
+    for (const std::string& dir : m_backendDirs)
+        EXPECT_TRUE(fs::is_directory(fs::path(TYVOK_SOURCE_DIR) / dir)) << dir;
+}
+
+TEST_F(LayeringTest, NoBackendIncludesAnother) {
+    for (const Include& i : s_includes) {
+        for (const std::string& dir : m_backendDirs) {
+            if (!bUnder(i.name, dir)) continue;
+            EXPECT_TRUE(bUnder(i.file, dir) || !bUnderAny(i.file, m_backendDirs)) << i.file << " includes " << i.name;
+        }
+    }
 }
 
 TEST_F(LayeringTest, OnlyTheSdlBackendIncludesSdl) {
@@ -135,8 +159,8 @@ TEST_F(LayeringTest, OnlyTestsAndTheHarnessReachTheTestControls) {
 }
 
 TEST_F(LayeringTest, TheGameCallsOnlyTheServices) {
-    const std::vector<std::string> inner = {"platform/backend/", "platform/common/", "platform/headless/",
-                                            "platform/sdl/", "platform/web/", "platform/testing/"};
+    std::vector<std::string> inner = {"platform/backend/", "platform/common/", "platform/testing/"};
+    inner.insert(inner.end(), m_backendDirs.begin(), m_backendDirs.end());
     for (const Include& i : s_includes) {
         if (!bUnderAny(i.file, m_gameDirs)) continue;
         EXPECT_FALSE(bUnderAny(i.name, inner)) << i.file << " includes " << i.name;

@@ -4,15 +4,8 @@ game="$1"
 harness="$2"
 data="$3"
 . "$(dirname "$0")/window_lib.sh"
-tmp=$(mktemp -d)
+smoke_env
 trap 'exec 3>&-; rm -rf "$tmp"' EXIT
-export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1 XDG_CONFIG_HOME="$tmp/config"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# field FILE NAME: a number of a JSON report (--stats, the harness's summary)
-field() {
-    tr ',{}' '\n\n\n' < "$1" | sed -n "s/^ *\"$2\": *\(-\?[0-9]*\).*/\1/p" | head -n 1
-}
 
 # The pad's commands go through a FIFO, held open here until the end.
 mkfifo "$tmp/pad"

@@ -4,11 +4,7 @@ game="$1"
 data="$2"
 probe="$3"
 . "$(dirname "$0")/window_lib.sh"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1 XDG_CONFIG_HOME="$tmp/config"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+smoke_env
 
 # run DATA_DIR NAME: the game in a window from DATA_DIR; its _NET_WM_ICON (as
 # xprop prints it in numbers) into $tmp/NAME.icon, its stderr into

@@ -4,13 +4,8 @@ game="$1"
 data="$2"
 . "$(dirname "$0")/window_lib.sh"
 cd "$data" || exit 1
-export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
-XDG_CONFIG_HOME=$(mktemp -d)
-export XDG_CONFIG_HOME
-trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
-"$game" --stats "$XDG_CONFIG_HOME/stats.json" 2>"$XDG_CONFIG_HOME/err" &
-pid=$!
-wid=$(wait_window "$pid" --name '^WinTyvoK$') || { echo "no window named WinTyvoK appeared"; kill "$pid"; exit 1; }
+smoke_env
+start_window --stats "$tmp/stats.json"
 focus_window "$wid" || { kill "$pid"; exit 1; }
 
 # title_is TEXT: waits up to 5 s for the window's title to read TEXT.
@@ -52,7 +47,7 @@ done
 [ -n "$status" ] || { echo "the second Escape did not close the game"; kill "$pid"; exit 1; }
 echo "exit status $status"
 [ "$status" -eq 0 ] || exit 1
-stats=$(cat "$XDG_CONFIG_HOME/stats.json" 2>/dev/null)
+stats=$(cat "$tmp/stats.json" 2>/dev/null)
 echo "stats: $stats"
 # Esc cleared the craft (lives 0); at the last play frame there were two.
 for field in '"lives": 0' '"lives_at_end": 2'; do
@@ -61,5 +56,5 @@ for field in '"lives": 0' '"lives_at_end": 2'; do
     *) echo "the stats lack $field"; exit 1 ;;
     esac
 done
-if game_reports "$XDG_CONFIG_HOME/err"; then echo "the game reported the above"; exit 1; fi
+if game_reports "$tmp/err"; then echo "the game reported the above"; exit 1; fi
 exit 0

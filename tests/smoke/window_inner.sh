@@ -4,18 +4,8 @@ game="$1"
 data="$2"
 . "$(dirname "$0")/window_lib.sh"
 cd "$data" || exit 1
-export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
-# The game's settings go to a folder of the test's own, never the user's.
-XDG_CONFIG_HOME=$(mktemp -d)
-export XDG_CONFIG_HOME
-trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
-"$game" --stats "$XDG_CONFIG_HOME/stats.json" 2>"$XDG_CONFIG_HOME/err" &
-pid=$!
-wid=$(wait_window "$pid" --name '^WinTyvoK$') || {
-    echo "no window named WinTyvoK appeared"; cat "$XDG_CONFIG_HOME/err"
-    kill "$pid" 2>/dev/null
-    exit 1
-}
+smoke_env
+start_window --stats "$tmp/stats.json"
 echo "window $wid: $(xdotool getwindowname "$wid")"
 sleep 1
 focus_window "$wid" || true
@@ -39,7 +29,7 @@ fi
 echo "exit status $status"
 [ "$status" -eq 0 ] || exit 1
 # --stats: one JSON object at the end; no stage was played, and Esc left no craft.
-stats=$(cat "$XDG_CONFIG_HOME/stats.json" 2>/dev/null)
+stats=$(cat "$tmp/stats.json" 2>/dev/null)
 echo "stats: $stats"
 for field in '"frames_drawn": 0' '"frames_late": 0' '"frame_interval_ms": {"count": 0' '"cpu_s": ' '"wall_s": ' \
              '"peak_rss_mb": ' '"score": 0' '"stage_frame": 0' '"lives": 0'; do
@@ -52,11 +42,11 @@ done
 # Xvfb has no GPU: its OpenGL is Mesa's, drawn on the CPU, so the game takes
 # SDL's software renderer and says so; a renderer the player names is kept.
 software="using SDL's software renderer"
-grep -q "$software" "$XDG_CONFIG_HOME/err" || { echo "no software renderer under Xvfb:"; cat "$XDG_CONFIG_HOME/err"; exit 1; }
-SDL_RENDER_DRIVER=opengl "$game" 2>"$XDG_CONFIG_HOME/err-gl" &
+grep -q "$software" "$tmp/err" || { echo "no software renderer under Xvfb:"; cat "$tmp/err"; exit 1; }
+SDL_RENDER_DRIVER=opengl "$game" 2>"$tmp/err-gl" &
 pid=$!
 wid=$(wait_window "$pid" --pid "$pid" --name '^WinTyvoK$') || { echo "no window with SDL_RENDER_DRIVER=opengl"; exit 1; }
 kill "$pid"
 wait "$pid" 2>/dev/null
-if grep -q "$software" "$XDG_CONFIG_HOME/err-gl"; then echo "SDL_RENDER_DRIVER=opengl was overridden"; exit 1; fi
+if grep -q "$software" "$tmp/err-gl"; then echo "SDL_RENDER_DRIVER=opengl was overridden"; exit 1; fi
 echo "renderers: software by itself, OpenGL when asked"

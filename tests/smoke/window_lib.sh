@@ -1,4 +1,36 @@
 # Sourced by the scripts that drive the real game under Xvfb.
+
+# smoke_env: what every run of the real game here gets: no sound device, no
+# message boxes, and a folder of the test's own ($tmp, removed at exit) that
+# holds its settings and its kept plays (never the user's) and whatever else it writes.
+smoke_env() {
+    export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
+    tmp=$(mktemp -d)
+    export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data-home"
+    trap 'rm -rf "$tmp"' EXIT
+    failures=0
+}
+
+# fail TEXT: says what failed and counts it; the script exits with the count.
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# field FILE NAME: a number of a JSON report (--stats, the harness's summary)
+field() {
+    tr ',{}' '\n\n\n' < "$1" | sed -n "s/^ *\"$2\": *\(-\?[0-9]*\).*/\1/p" | head -n 1
+}
+
+# start_window ARGS...: starts $game with ARGS, its standard error into
+# $tmp/err; sets pid, and wid once its window named WinTyvoK is mapped;
+# exits the script (with the game's reports) when none appears.
+start_window() {
+    "$game" "$@" 2>"$tmp/err" &
+    pid=$!
+    wid=$(wait_window "$pid" --name '^WinTyvoK$') || {
+        echo "no window named WinTyvoK appeared"; cat "$tmp/err"
+        kill "$pid" 2>/dev/null
+        exit 1
+    }
+}
 # wait_window PID SEARCH...: prints the id of the first mapped window that
 # `xdotool search SEARCH...` finds, waiting up to 10 s; fails when none came
 # or the game (PID) ended first. A window that exists but is not yet mapped

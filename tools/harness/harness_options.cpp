@@ -61,6 +61,8 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--keys") {
             if (!value(o.keysFile)) return std::nullopt;
+        } else if (a == "--verify") {
+            if (!value(o.verifyFile)) return std::nullopt;
         } else if (a == "--until-ms") {
             std::uint64_t ms = 0;
             if (!number(ms)) return std::nullopt;
@@ -126,6 +128,10 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
         }
     }
     if (chosenRules) o.rules = *chosenRules;
+    if (!o.verifyFile.empty() && (!o.keysFile.empty() || !o.shots.empty())) {
+        error = "--verify replays the demo alone (no --keys, no shots)";
+        return std::nullopt;
+    }
     return o;
 }
 

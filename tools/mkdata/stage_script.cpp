@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/kinds.h"
 #include "tools/mkdata/generator.h"
 
 namespace {
@@ -25,8 +26,6 @@ struct Record {
     std::uint8_t edge = 0;
     std::int32_t pos = 0;
 };
-
-bool bKnownID(long id) { return (id >= 0 && id <= 6) || (id >= 500 && id <= 508) || (id >= 700 && id <= 701); }
 
 bool bEdge(const std::string& word, std::uint8_t& edge) {
     static const char* const kNames[] = {"top", "bottom", "left", "right"};
@@ -62,7 +61,7 @@ bool bCompile(std::istream& in, std::vector<Record>& out, std::string& error) {
             error = "line " + std::to_string(n) + ": time " + std::to_string(time) + " is 0 or before the line above";
             return false;
         }
-        if (!bKnownID(id)) {
+        if (!bScriptMakes(id)) {
             error = "line " + std::to_string(n) + ": unknown identifier " + std::to_string(id);
             return false;
         }
