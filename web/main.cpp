@@ -5,7 +5,8 @@
 // --playdemo FILE, a demo watched in real time as the desktop's --playdemo
 // plays it (desktop/demo_playback.h); --effects-volume N and --music-volume N
 // (0 to 100), and --key-ACTION "KEY, KEY" (the keys of an action, named as in
-// the desktop's settings file), the page's settings.
+// the desktop's settings file), the page's settings. Each stage played is
+// kept as a demo in /plays (web/page.js keeps them in the browser).
 #include <unistd.h>
 
 #include <charconv>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "desktop/demo_playback.h"
+#include "desktop/demo_recorder.h"
+#include "desktop/play_keeper.h"
 #include "app/frame_clock.h"
 #include "base/globals.h"
 #include "app/loop_rules.h"
@@ -33,6 +36,7 @@
 namespace {
 
 constexpr const char* kDataDir = "/data";
+constexpr const char* kPlaysDir = "/plays";
 
 template <typename T>
 bool bNumber(const std::string& s, T& out) {
@@ -184,7 +188,15 @@ int main(int argc, char** argv) {
         tyvok_page_exited(1);
         return 1;
     }
+    // Every play is kept (desktop/play_keeper.h), as on the desktop, in a
+    // folder the page reads after each stage and keeps in the browser; a
+    // demo watched or a replay is not a play.
+    if (demoFile.empty() && replay.keyScript.empty()) {
+        KeepPlaysIn(kPlaysDir);
+        StartKeptPlayRecording();
+    }
     const int iCode = WinMain();
+    EndDemoRecording();
     // The page shows the end, or the failure with the lines above.
     tyvok_page_exited(iCode);
     return iCode;

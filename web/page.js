@@ -33,6 +33,7 @@
   var replay = params.get('keys');
   var keysPath = '/replay.keys';
   var demoName = params.get('demo');
+  var watchId = params.get('watch');  // a kept play (web/plays.js) watched again
   var demoPath = '/demo.keys';
   var picked = null;  // a demo file the player picked: {name, text}
   // The title: this page without a query.
@@ -52,6 +53,9 @@
   function readQuery() {
     var args = [];
     if (replay !== null && demoName !== null) return {error: 'keys= and demo= cannot be given together.'};
+    if (watchId !== null && (replay !== null || demoName !== null))
+      return {error: 'watch= cannot be given with keys= or demo=.'};
+    if (watchId !== null && !/^[0-9]{1,15}$/.test(watchId)) return {error: 'watch=' + watchId + ': not a whole number.'};
     if (demoName === '') return {error: 'demo= names no demo file.'};
     if (replay !== null) {
       if (replay === '') return {error: 'keys= names no key script.'};
@@ -445,6 +449,9 @@
       // For tests: the frame made once the stage frame counter has reached
       // grabFrame, {frame, ms, pixels}, and when stage frame 1 was made.
       grabFrame: null,
+      inStage: false,
+      looksForPlay: 0,
+      taken: {},           // the kept plays' names already taken
       grabbed: null,
       firstStageFrameAt: null,
       // pixels: the frame's RGBA bytes, on demand (it reaches the canvas at the next refresh).
@@ -453,6 +460,16 @@
           this.firstFrameAt = performance.now();
           status.textContent = runningText();
         }
+        // A stage has ended: the game keeps its play once the title is back
+        // (web/plays.js takes it), so the next few frames look for it.
+        var inStage = window.Module._tyvok_stage_frame() >= 0;
+        if (this.inStage && !inStage) this.looksForPlay = 3;
+        if (inStage) this.looksForPlay = 0;
+        if (this.looksForPlay > 0) {
+          --this.looksForPlay;
+          collectPlays(this);
+        }
+        this.inStage = inStage;
         if (this.grabFrame === null || this.grabbed) return;
         var frame = window.Module._tyvok_stage_frame();
         if (frame >= 1 && this.firstStageFrameAt === null) this.firstStageFrameAt = performance.now();
@@ -491,6 +508,7 @@
       // The game's main has returned with this code.
       exited: function(code) {
         this.ended = true;
+        collectPlays(this);
         if (this.musicElement) this.musicElement.pause();
         if (this.audioContext) this.audioContext.close().catch(function() {});
         $('state-pause').hidden = true;
@@ -516,9 +534,25 @@
     };
   }
 
+  function collectPlays(run) {
+    if (replay !== null || !window.Module.FS || !window.tyvokPlays) return;
+    run.collecting = tyvokPlays.collect(window.Module.FS, run.taken).then(function(n) {
+      if (n > 0) run.looksForPlay = 0;
+    });
+  }
+
   var page = newPage();
   var loaded = null;  // {wasm: WebAssembly.Module, data: ArrayBuffer, keys: string, demo: string}
   var query = readQuery();
+
+  // The kept play ?watch= names: its text, and its name as the demo's.
+  function watchedPlay() {
+    return window.tyvokPlays.get(Number(watchId)).then(function(play) {
+      if (!play) throw loadError('kept play ' + watchId, 'not kept in this browser (any more)');
+      demoName = play.name;
+      return play.text;
+    });
+  }
 
   function fatal(what) {
     var text = what && what.message ? what.message : String(what);
@@ -702,7 +736,8 @@
   Promise.all([
     fetchAll(['game.wasm', 'game.data']),
     replay !== null ? fetchFile(replay).then(function(r) { return r.text(); }) : Promise.resolve(null),
-    demoName !== null ? fetchFile(demoName).then(function(r) { return r.text(); }) : Promise.resolve(null),
+    demoName !== null ? fetchFile(demoName).then(function(r) { return r.text(); }) :
+    watchId !== null ? watchedPlay() : Promise.resolve(null),
     loadScript('game.js'),
   ]).then(function(got) {
     return WebAssembly.compile(got[0][0]).then(function(wasm) {

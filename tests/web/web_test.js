@@ -193,7 +193,8 @@ async function watchDemo(browser, base, errors, shots, way) {
   await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
   const prompt = await page.evaluate(() => document.getElementById('cover-text').textContent);
   assert.strictEqual(prompt, way.prompt);
-  await page.evaluate(f => { Module.tyvokPage.grabFrame = f; }, WATCH.frame);
+  const closing = way.frame || WATCH.frame, png = way.png || WATCH.holds[0].name;
+  await page.evaluate(f => { Module.tyvokPage.grabFrame = f; }, closing);
   if (way.pick) {
     const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 10000}), page.click('#cover-demo')]);
     assert.ok(!chooser.isMultiple(), 'the file picker takes more than one file');
@@ -222,13 +223,13 @@ async function watchDemo(browser, base, errors, shots, way) {
     return {frame: p.grabbed.frame, differ, first, msPerFrame: (p.grabbed.ms - p.firstStageFrameAt) / (p.grabbed.frame - 1),
             music: p.musicElement ? p.musicElement.currentTime : -1, effects: p.effects,
             status: document.getElementById('status').textContent};
-  }, '/replay/' + WATCH.holds[0].name + '.png', ELAPSED_BOX);
+  }, '/replay/' + png + '.png', ELAPSED_BOX);
   if (shots && !way.pick) await page.screenshot({path: path.join(shots, 'web-demo.png')});
   console.log(`web: watched by ${way.name}: "${prompt}"; "${r.status}" frame ${r.frame} reached at ${r.msPerFrame.toFixed(2)} ms a ` +
               `frame, ${r.differ} pixels differ from the harness's, music at ${r.music.toFixed(2)} s, ` +
               `${r.effects} effects`);
   assert.strictEqual(r.status, way.status);
-  assert.strictEqual(r.frame, WATCH.frame, 'the closing frame was not drawn');
+  assert.strictEqual(r.frame, closing, 'the closing frame was not drawn');
   assert.strictEqual(r.differ, 0, `the closing frame differs from the harness's, the measured frame time aside (first at ${r.first % 640},` +
                      `${Math.floor(r.first / 640)})`);
   assert.ok(Math.abs(r.msPerFrame / 15 - 1) <= WATCH_TOLERANCE, `${r.msPerFrame} ms a frame, not 15 ± 5 %`);
@@ -238,6 +239,71 @@ async function watchDemo(browser, base, errors, shots, way) {
   const repeated = [...warnings].filter(([, n]) => n > 1);
   assert.deepStrictEqual(repeated, [], 'a console warning repeats');
   await page.close();
+}
+
+// Every play is kept: a stage played in real time (steering, fire, Esc) is
+// in the table beside the picture; its demo, as the page downloads it,
+// verifies with the desktop's harness (tyvok-headless --verify: the same
+// score, every checkpoint); its Watch button opens ?watch=ID, and watched
+// it reaches the harness's closing frame.
+const KEPT_PLAY_MS = 3000;
+
+async function keptPlay(browser, base, errors, o, work, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'kept');
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads, {recursive: true});
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const before = await page.evaluate(async () => (await tyvokPlays.all()).map(p => p.id));
+  await page.keyboard.press('Space', {delay: 50});
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
+  await page.keyboard.press('Enter', {delay: 100});
+  await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 10000});
+  await page.keyboard.down('ControlLeft');
+  for (const key of ['ArrowRight', 'ArrowUp', 'ArrowLeft']) {
+    await page.keyboard.down(key);
+    await sleep(KEPT_PLAY_MS / 3);
+    await page.keyboard.up(key);
+  }
+  await page.keyboard.up('ControlLeft');
+  await page.keyboard.press('Escape', {delay: 100});
+  await page.waitForFunction(ids => tyvokPlays.all().then(plays => plays.some(p => !ids.includes(p.id))),
+                             {timeout: 10000, polling: 200}, before);
+  const play = await page.evaluate(async ids => (await tyvokPlays.all()).filter(p => !ids.includes(p.id))[0], before);
+  const row = await page.evaluate(id => {
+    const r = document.querySelector(`#plays-table tr[data-id="${id}"]`);
+    return r ? [...r.cells].map(c => c.textContent) : null;
+  }, play.id);
+  if (shots) await page.screenshot({path: path.join(shots, 'web-plays.png')});
+  console.log(`web: kept play ${play.name}: score ${play.score}, stage frame ${play.stageFrame}; its row ${JSON.stringify(row)}`);
+  assert.ok(row && row[1] === String(play.score), 'the kept play is not in the table');
+
+  await page.click(`#plays-table tr[data-id="${play.id}"] [data-play=download]`);
+  const file = path.join(downloads, play.name);
+  for (let i = 0; i < 50 && !fs.existsSync(file); ++i) await sleep(100);
+  assert.ok(fs.existsSync(file), 'Download wrote no file');
+  assert.strictEqual(fs.readFileSync(file, 'utf8'), play.text, 'the downloaded demo is not the kept one');
+  const verify = childProcess.spawnSync(o.harness, ['--data', o.data, '--verify', file], {encoding: 'utf8'});
+  const verdict = JSON.parse(verify.stdout);
+  console.log(`web: tyvok-headless --verify on the downloaded play: exit ${verify.status}, ${verdict.reason}, score ` +
+              `${verdict.score}, checkpoints ${verdict.checkpoints} of ${verdict.checkpoints_total}`);
+  assert.strictEqual(verify.status, 0, 'the play made in the browser does not verify');
+  assert.strictEqual(verdict.score, play.score);
+  assert.ok(verdict.checkpoints_total > 0 && verdict.checkpoints === verdict.checkpoints_total, 'no checkpoint, or one differs');
+
+  await page.click(`#plays-table tr[data-id="${play.id}"] [data-play=watch]`);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const watchUrl = await page.evaluate(() => location.search);
+  assert.strictEqual(watchUrl, '?watch=' + play.id);
+  await page.close();
+  // Watched again: the closing frame, the last before the Esc, as the harness draws it.
+  const closing = {keys: file, options: [], holds: [{name: 'kept-closing', harness: ['--shot-frame', String(play.stageFrame - 1)]}]};
+  harnessFrames(o, work, closing);
+  return {name: 'Watch on a kept play', query: watchUrl, prompt: 'Press a key or tap to watch ' + play.name,
+          status: 'Watching ' + play.name + ' (Esc ends it).', frame: play.stageFrame - 1, png: 'kept-closing'};
 }
 
 // The settings: changed, kept across a reload (localStorage), given to the
@@ -662,6 +728,7 @@ async function compressed(site) {
     for (const r of REPLAYS) await replay(browser, base, errors, r);
     await failures(browser, base, o.shots);
     for (const way of WATCH_WAYS) await watchDemo(browser, base, errors, o.shots, way);
+    await watchDemo(browser, base, errors, o.shots, await keptPlay(browser, base, errors, o, work, o.shots));
     await settings(browser, base, errors, o.shots);
     await touch(browser, base, errors, o.shots);
     await offline(browser, path.resolve(o.site), errors);
