@@ -26,7 +26,7 @@ function options() {
   const argv = process.argv.slice(2);
   for (let i = 0; i + 1 < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
   for (const need of ['site', 'harness', 'data'])
-    if (!o[need]) throw new Error('usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR]');
+    if (!o[need]) throw new Error('usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR] [--board FILE]');
   return o;
 }
 
@@ -180,6 +180,9 @@ const WATCH_WAYS = [
    status: 'Watching replay/watch.demo (Esc ends it).'},
   {name: 'the file picker', query: '', prompt: 'Press a key or tap to play', pick: true,
    status: 'Watching watch.demo (Esc ends it).'},
+  // The whole stage the desktop game recorded (tests/demos), to its closing lines: a desktop demo plays on the page.
+  {name: '?demo= of the desktop\'s recording', query: '?demo=replay/stage1.demo', frame: 4440, png: 'demo-frame4440',
+   prompt: 'Press a key or tap to watch replay/stage1.demo', status: 'Watching replay/stage1.demo (Esc ends it).'},
 ];
 
 async function watchDemo(browser, base, errors, shots, way) {
@@ -202,7 +205,7 @@ async function watchDemo(browser, base, errors, shots, way) {
   } else {
     await page.keyboard.press('Space', {delay: 50});
   }
-  await page.waitForFunction(() => Module.tyvokPage.grabbed !== null, {timeout: 60000});
+  await page.waitForFunction(() => Module.tyvokPage.grabbed !== null, {timeout: 120000});
   const r = await page.evaluate(async (png, box) => {
     const p = Module.tyvokPage;
     const blob = await (await fetch(png)).blob();
@@ -248,14 +251,9 @@ async function watchDemo(browser, base, errors, shots, way) {
 // it reaches the harness's closing frame.
 const KEPT_PLAY_MS = 3000;
 
-async function keptPlay(browser, base, errors, o, work, shots) {
-  const page = await browser.newPage();
-  watchConsole(page, errors, 'kept');
-  const downloads = path.join(work, 'downloads');
-  fs.mkdirSync(downloads, {recursive: true});
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-  await page.goto(base);
+// On the page's start screen: a stage played for a few seconds, steering and
+// firing, left with Esc; the play the page then keeps.
+async function playAndKeep(page) {
   await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
   const before = await page.evaluate(async () => (await tyvokPlays.all()).map(p => p.id));
   await page.keyboard.press('Space', {delay: 50});
@@ -272,14 +270,30 @@ async function keptPlay(browser, base, errors, o, work, shots) {
   await page.keyboard.press('Escape', {delay: 100});
   await page.waitForFunction(ids => tyvokPlays.all().then(plays => plays.some(p => !ids.includes(p.id))),
                              {timeout: 10000, polling: 200}, before);
-  const play = await page.evaluate(async ids => (await tyvokPlays.all()).filter(p => !ids.includes(p.id))[0], before);
-  const row = await page.evaluate(id => {
+  return page.evaluate(async ids => (await tyvokPlays.all()).filter(p => !ids.includes(p.id))[0], before);
+}
+
+function playRow(page, id) {
+  return page.evaluate(id => {
     const r = document.querySelector(`#plays-table tr[data-id="${id}"]`);
     return r ? [...r.cells].map(c => c.textContent) : null;
-  }, play.id);
+  }, id);
+}
+
+async function keptPlay(browser, base, errors, o, work, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'kept');
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads, {recursive: true});
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.goto(base);
+  const play = await playAndKeep(page);
+  const row = await playRow(page, play.id);
   if (shots) await page.screenshot({path: path.join(shots, 'web-plays.png')});
   console.log(`web: kept play ${play.name}: score ${play.score}, stage frame ${play.stageFrame}; its row ${JSON.stringify(row)}`);
   assert.ok(row && row[1] === String(play.score), 'the kept play is not in the table');
+  assert.ok(!row[4].includes('Submit'), 'Submit offered with no score board');
 
   await page.click(`#plays-table tr[data-id="${play.id}"] [data-play=download]`);
   const file = path.join(downloads, play.name);
@@ -304,6 +318,65 @@ async function keptPlay(browser, base, errors, o, work, shots) {
   harnessFrames(o, work, closing);
   return {name: 'Watch on a kept play', query: watchUrl, prompt: 'Press a key or tap to watch ' + play.name,
           status: 'Watching ' + play.name + ' (Esc ends it).', frame: play.stageFrame - 1, png: 'kept-closing'};
+}
+
+// Submit, against the real score board (tyvok-board, serving the site under
+// /play/): nothing reaches the board before the button; the name is asked
+// once; the row shows the entry's status until the board has replayed the
+// demo: verified, with the play's score.
+const PLAYER = 'Web Tester';
+
+function startBoard(o, site, work) {
+  const child = childProcess.spawn(o.board, ['--data', o.data, '--db', path.join(work, 'board.sqlite'),
+                                             '--listen', '127.0.0.1:0', '--site', site, '--verifier', o.harness,
+                                             '--workers', '1', '--rate', '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    child.stdout.once('data', d => {
+      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
+      if (m) resolve({child, base: m[0]});
+      else reject(new Error('tyvok-board said: ' + d));
+    });
+    child.once('exit', code => reject(new Error('tyvok-board exited with ' + code)));
+  });
+}
+
+async function submitPlay(browser, site, errors, o, work) {
+  if (!o.board) {
+    console.log('web: no tyvok-board in the build: Submit is not tried against a board');
+    return;
+  }
+  const board = await startBoard(o, site, work);
+  try {
+    const page = await browser.newPage();
+    watchConsole(page, errors, 'submit');
+    const asked = [];
+    page.on('dialog', d => {
+      asked.push(d.message());
+      d.accept(PLAYER);
+    });
+    await page.goto(board.base + 'play/');
+    const play = await playAndKeep(page);
+    const unsent = await get(board.base + 'api/entries/1', '');
+    assert.strictEqual(unsent.headers['content-type'].includes('json') && JSON.parse(unsent.body).error, 'no such entry',
+                       'something reached the board before Submit');
+    for (let i = 0; i < 2; ++i) {
+      await page.click(`#plays-table tr[data-id="${play.id}"] [data-play=submit]`);
+      await page.waitForFunction(id => {
+        const r = document.querySelector(`#plays-table tr[data-id="${id}"]`);
+        return r && /^(verified|refuted|marked|refused|unknown)/.test(r.cells[5].textContent);
+      }, {timeout: 60000, polling: 250}, play.id);
+    }
+    const row = await playRow(page, play.id);
+    const entry = JSON.parse((await get(board.base + 'api/entries/1', '')).body);
+    console.log(`web: Submit to the board at ${board.base}: asked ${JSON.stringify(asked)}; the row says "${row[5]}"; ` +
+                `the board's entry: ${entry.name}, ${entry.status}, score ${entry.score}`);
+    assert.deepStrictEqual(asked.length, 1, 'the name was not asked exactly once');
+    assert.strictEqual(row[5], 'verified, ' + play.score);
+    assert.deepStrictEqual([entry.name, entry.status, entry.score], [PLAYER, 'verified', play.score]);
+    await page.close();
+  } finally {
+    board.child.kill();
+  }
 }
 
 // The settings: changed, kept across a reload (localStorage), given to the
@@ -729,6 +802,7 @@ async function compressed(site) {
     await failures(browser, base, o.shots);
     for (const way of WATCH_WAYS) await watchDemo(browser, base, errors, o.shots, way);
     await watchDemo(browser, base, errors, o.shots, await keptPlay(browser, base, errors, o, work, o.shots));
+    await submitPlay(browser, path.resolve(o.site), errors, o, work);
     await settings(browser, base, errors, o.shots);
     await touch(browser, base, errors, o.shots);
     await offline(browser, path.resolve(o.site), errors);
