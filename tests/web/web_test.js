@@ -8,8 +8,13 @@
 //     stage, stage frames advance at 66.7 ± 2 a second, fire sounds an effect
 //     through a running AudioContext, the music plays, and hiding the tab
 //     stops the frames and the music;
-//  3. no error in the console, in either.
-// usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR]
+//  3. watching demos in real time (?demo=, the file picker, the desktop's
+//     whole-stage recording, a kept play's Watch) to the harness's closing
+//     frame; a play made in the page kept, downloaded and verified by
+//     tyvok-headless --verify; Submit against a real tyvok-board (--board);
+//     the settings with their keys; touch moving the craft;
+//  4. no error in the console, in any.
+// usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR] [--board FILE]
 'use strict';
 
 const assert = require('assert');
