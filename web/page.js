@@ -21,7 +21,9 @@
 // Watching a demo: index.html?demo=FILE (or a demo file the player picks on
 // the start screen) plays a demo recorded with tyvok --record in real time,
 // with its music and effects, as tyvok --playdemo does on the desktop; the
-// game then goes on from the title menu.
+// game then goes on from the title menu. index.html?watch=ID does the same
+// with a play kept in the browser (web/plays.js, which takes each stage the
+// game keeps once the title is back).
 'use strict';
 
 (function() {
