@@ -37,8 +37,8 @@ struct Screen {
     bool bOpen = false;
     int iWidth = 640;
     int iHeight = 480;
-    // The last frames made, in turn: the page draws the newest due one at
-    // the display's refresh (library.js keeps kFrameRing - 1 waiting).
+    // The last frames made, in turn: the page draws each when it is due,
+    // and passes over one a newer due one overtakes (library.js keeps kFrameRing - 1 waiting).
     std::array<std::vector<std::uint32_t>, 4> ring;
     std::size_t next = 0;
     common::FrameConverter converter{common::ColourOrder::kRgbaBytes};
