@@ -372,6 +372,7 @@ async function submitPlay(browser, site, errors, o, work) {
       }, {timeout: 60000, polling: 250}, play.id);
     }
     const row = await playRow(page, play.id);
+    if (o.shots) await page.screenshot({path: path.join(o.shots, 'web-submitted.png')});
     const entry = JSON.parse((await get(board.base + 'api/entries/1', '')).body);
     console.log(`web: Submit to the board at ${board.base}: asked ${JSON.stringify(asked)}; the row says "${row[5]}"; ` +
                 `the board's entry: ${entry.name}, ${entry.status}, score ${entry.score}`);
