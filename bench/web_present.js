@@ -134,9 +134,11 @@ function counting() {
 
     await page.keyboard.press('Enter', {delay: 100});
     await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 30000});
+    // The craft reads F12 once it is on the field: pressed again a moment later.
     await page.keyboard.press('F12', {delay: 100});
     await page.keyboard.down('ControlLeft');
-    await sleep(500);
+    await sleep(1500);
+    await page.keyboard.press('F12', {delay: 200});
     await page.evaluate(() => {
       window.__bench.start();
       window.__bench.frames0 = Module._tyvok_stage_frame();
@@ -162,6 +164,8 @@ function counting() {
               present: Module.tyvokPage.present ? Module.tyvokPage.present() : null};
     });
     const play = await cpu(browser, 'play');
+    const still = await page.evaluate(() => Module._tyvok_stage_frame());
+    if (still < 0) console.log('bench: the stage ended before the play phase\'s CPU was measured: its figure is not play\'s');
     await steer;
     await page.keyboard.up('ControlLeft');
     const n = r.refreshes.length;

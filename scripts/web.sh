@@ -68,21 +68,23 @@ export NODE_PATH=/usr/share/nodejs
 cmake -S web -B build-web/wasm -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DTYVOK_WEB_DATA="$root/$webdata" -DTYVOK_WERROR="${TYVOK_WERROR:-OFF}" >/dev/null
 cmake --build build-web/wasm -j "$jobs"
+# The game's actions and default keys for the page's settings and key help.
+node build-web/wasm/key_table.js >build-web/wasm/keys.js
 
 # The site.
 mkdir -p "$site"
-cp web/index.html web/page.js web/touch.js web/page.css web/manifest.webmanifest "$site"/
+cp web/index.html web/page.js web/plays.js web/touch.js web/page.css web/manifest.webmanifest "$site"/
 cp "$native"/icons/tyvok-32.png "$site"/icon.png
 mkdir -p "$site/icons"
 cp "$native"/icons/tyvok-128.png "$native"/icons/tyvok-256.png "$site/icons"/
-cp build-web/wasm/game.js build-web/wasm/game.wasm build-web/wasm/game.data "$site"/
+cp build-web/wasm/game.js build-web/wasm/game.wasm build-web/wasm/game.data build-web/wasm/keys.js "$site"/
 # Emscripten's data package names itself with a random UUID at every link:
 # the site takes one made from the package's bytes, so that one commit
 # builds the same site byte for byte.
 uuid=$(sha256sum "$site/game.data" | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)\(.\{12\}\).*/\1-\2-\3-\4-\5/')
 sed -i "s/\"package_uuid\":\"[0-9a-f-]*\"/\"package_uuid\":\"$uuid\"/" "$site/game.js"
 # The service worker, with the build's id: the hash of the files it keeps.
-build_id=$(cd "$site" && cat index.html page.js touch.js page.css manifest.webmanifest game.js game.wasm game.data \
+build_id=$(cd "$site" && cat index.html page.js plays.js touch.js keys.js page.css manifest.webmanifest game.js game.wasm game.data \
     icon.png icons/tyvok-128.png icons/tyvok-256.png | sha256sum | cut -c1-16)
 sed "s/@BUILD@/$build_id/" web/sw.js >"$site/sw.js"
 # Each file also compressed, beside it, for servers that send it so

@@ -5,7 +5,9 @@
 // --stage N, --no-sound; the page's own: --hold-ms MS / --hold-frame N (repeatable);
 // --playdemo FILE, a demo watched in real time as the desktop's --playdemo
 // plays it (desktop/demo_playback.h); --effects-volume N and --music-volume N
-// (0 to 100), the page's settings.
+// (0 to 100), and --key-ACTION "KEY, KEY" (the keys of an action, named as in
+// the desktop's settings file), the page's settings. Each stage played is
+// kept as a demo in /plays (web/page.js keeps them in the browser).
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,27 +18,48 @@
 #include "desktop/demo_playback.h"
 #include "desktop/desktop_hooks.h"
 #include "desktop/game_progress.h"
+#include "desktop/demo_recorder.h"
+#include "desktop/play_keeper.h"
 #include "app/frame_clock.h"
 #include "base/globals.h"
 #include "app/loop_rules.h"
 #include "desktop/demo_rules.h"
 #include "app/win_main.h"
 #include "platform/options/audio_options.h"
+#include "platform/options/key_bindings.h"
 #include "platform/replay/key_script.h"
 #include "platform/replay/replay_args.h"
 #include "platform/web/replay_options.h"
 #include "platform/web/web.h"
+#include "objects/kinds.h"
+#include "objects/vel_list.h"
+#include "objects/vel_obj.h"
 #include "platform/window.h"
 #include "util/parse.h"
 
 namespace {
 
 constexpr const char* kDataDir = "/data";
+constexpr const char* kPlaysDir = "/plays";
+
+// --key-ACTION LIST: the keys of that action instead of its defaults.
+bool bBindKeys(const std::string& action, const std::string& list, plat::KeyBindings& bindings, std::string& error) {
+    for (std::size_t a = 0; a < plat::kActionCount; ++a) {
+        if (action != plat::Actions()[a].pName) continue;
+        std::string unknown;
+        if (plat::bParseKeyList(list, false, bindings.keys[a], unknown)) return true;
+        error = "--key-" + action + ": no key is named " + unknown;
+        return false;
+    }
+    error = "unknown option --key-" + action;
+    return false;
+}
 
 // The page's own options, after the replay's (platform/replay/replay_args.h).
 bool bParse(const std::vector<std::string>& args, plat::web::ReplayOptions& replay, plat::AudioOptions& audio,
             std::string& demoFile, std::string& error) {
     plat::replay::ReplayArgs common;
+    plat::KeyBindings bindings = plat::DefaultBindings();
     for (std::size_t i = 0; i < args.size(); ++i) {
         switch (plat::replay::TakeReplayArg(args, i, common, error)) {
         case plat::replay::ArgTaken::Yes: continue;
@@ -51,7 +74,9 @@ bool bParse(const std::vector<std::string>& args, plat::web::ReplayOptions& repl
         const std::string& v = args[++i];
         bool bGood = true;
         std::uint64_t at = 0;
-        if (a == "--effects-volume" || a == "--music-volume") {
+        if (a.rfind("--key-", 0) == 0) {
+            if (!bBindKeys(a.substr(6), v, bindings, error)) return false;
+        } else if (a == "--effects-volume" || a == "--music-volume") {
             int volume = 0;
             bGood = util::bParseNumber(v, volume) && volume >= 0 && volume <= 100;
             (a == "--effects-volume" ? audio.iEffectsVolume : audio.iMusicVolume) = volume;
@@ -85,12 +110,25 @@ bool bParse(const std::vector<std::string>& args, plat::web::ReplayOptions& repl
         }
         SetLoopRules(*rules);
     }
+    plat::SetKeyBindings(bindings);
     return true;
+}
+
+// Whether the player's craft is on the field (its place is iPeloxX, iPeloxY).
+bool bCraftOnField() {
+    if (pVelList == nullptr || wTask != TASK_PLAY) return false;
+    for (const CVelObj* p = pVelList->pGetHead(); p != nullptr; p = p->pGetNext())
+        if (p->wGetID() >= kCraftFirst && p->wGetID() <= kCraftLast) return true;
+    return false;
 }
 
 }  // namespace
 
 extern "C" {
+
+// The player's craft's x or y on the picture while a stage plays, -1 without one (the page's tests).
+int tyvok_craft_x() { return bCraftOnField() ? iPeloxX : -1; }
+int tyvok_craft_y() { return bCraftOnField() ? iPeloxY : -1; }
 
 // The stage frame while a stage plays, -1 elsewhere (for the page's tests and its touch), as a replay counts it.
 int tyvok_stage_frame() { return static_cast<int>(GameProgressNow().playFrame); }
@@ -135,7 +173,15 @@ int main(int argc, char** argv) {
         tyvok_page_exited(1);
         return 1;
     }
+    // Every play is kept (desktop/play_keeper.h), as on the desktop, in a
+    // folder the page reads after each stage and keeps in the browser; a
+    // demo watched or a replay is not a play.
+    if (demoFile.empty() && replay.keyScript.empty()) {
+        KeepPlaysIn(kPlaysDir);
+        StartKeptPlayRecording();
+    }
     const int iCode = WinMain();
+    EndDemoRecording();
     // The page shows the end, or the failure with the lines above.
     tyvok_page_exited(iCode);
     return iCode;

@@ -21,7 +21,9 @@
 // Watching a demo: index.html?demo=FILE (or a demo file the player picks on
 // the start screen) plays a demo recorded with tyvok --record in real time,
 // with its music and effects, as tyvok --playdemo does on the desktop; the
-// game then goes on from the title menu.
+// game then goes on from the title menu. index.html?watch=ID does the same
+// with a play kept in the browser (web/plays.js, which takes each stage the
+// game keeps once the title is back).
 'use strict';
 
 (function() {
@@ -33,6 +35,7 @@
   var replay = params.get('keys');
   var keysPath = '/replay.keys';
   var demoName = params.get('demo');
+  var watchId = params.get('watch');  // a kept play (web/plays.js) watched again
   var demoPath = '/demo.keys';
   var picked = null;  // a demo file the player picked: {name, text}
   // The title: this page without a query.
@@ -52,6 +55,9 @@
   function readQuery() {
     var args = [];
     if (replay !== null && demoName !== null) return {error: 'keys= and demo= cannot be given together.'};
+    if (watchId !== null && (replay !== null || demoName !== null))
+      return {error: 'watch= cannot be given with keys= or demo=.'};
+    if (watchId !== null && !/^[0-9]{1,15}$/.test(watchId)) return {error: 'watch=' + watchId + ': not a whole number.'};
     if (demoName === '') return {error: 'demo= names no demo file.'};
     if (replay !== null) {
       if (replay === '') return {error: 'keys= names no key script.'};
@@ -177,7 +183,8 @@
     } else if (!context) {
       sound.textContent = page.screen === 'playing' ? 'No sound.' : 'Sound starts with your first key press.';
     } else {
-      sound.textContent = context.state === 'running' ? 'Sound on.' : 'Sound starts with your first key press.';
+      var on = context.state === 'running' || (page.audioRested && context.state === 'suspended');
+      sound.textContent = on ? 'Sound on.' : 'Sound starts with your first key press.';
     }
   }
 
@@ -189,7 +196,7 @@
 
   function unlockSound() {
     var context = page.audioContext;
-    if (settings.mute) return;
+    if (audioResting()) return;
     if (context && context.state !== 'running') context.resume().then(showSound, function() {});
   }
 
@@ -223,8 +230,13 @@
   // ---- the settings, kept in localStorage ----
 
   var SETTINGS_KEY = 'tyvok.settings';
-  var DEFAULTS = {effects: 100, music: 100, mute: false, stage: 1, scale: 'whole'};
+  // keys: the actions the player has bound other keys to (keys.js has the
+  // game's actions and their default keys), {action: [key names]}.
+  var DEFAULTS = {effects: 100, music: 100, mute: false, stage: 1, scale: 'whole', keys: {}};
+  var ACTIONS = window.TYVOK_KEYS ? TYVOK_KEYS.actions : [];
+  var MAX_KEYS = 8;  // an action's keys, as many as a row shows
   var settings = readSettings();
+  var capturing = null;  // the action whose next key the settings take
 
   function readSettings() {
     var kept = {};
@@ -238,7 +250,125 @@
       mute: kept.mute === true,
       stage: kept.stage === 2 ? 2 : 1,
       scale: kept.scale === 'fill' ? 'fill' : 'whole',
+      keys: readKeys(kept.keys),
     };
+  }
+
+  // Only known actions, each a short list of key names (the game checks the names again).
+  function readKeys(kept) {
+    var keys = {};
+    if (!kept || typeof kept !== 'object') return keys;
+    ACTIONS.forEach(function(a) {
+      var list = kept[a.name];
+      if (!Array.isArray(list) || list.length > MAX_KEYS) return;
+      if (list.every(function(k) { return typeof k === 'string' && k.length > 0 && k.length <= 16; }))
+        keys[a.name] = list.slice();
+    });
+    return keys;
+  }
+
+  function keysOf(action) {
+    var a = ACTIONS.filter(function(x) { return x.name === action; })[0];
+    return settings.keys[action] || (a ? a.keys : []);
+  }
+
+  // The binding's name of the key an event is from, as the desktop's
+  // settings file names it (platform/options/key_bindings.h); null for a key
+  // the page cannot bind (a keypad key without a name, a character beyond ASCII).
+  function keyNameOf(e) {
+    var named = window.TYVOK_KEYS ? TYVOK_KEYS.named[e.code] : null;
+    if (named) return named;
+    if (/^F([1-9]|1[0-9]|2[0-4])$/.test(e.code)) return e.code;
+    var pad = /^Numpad([0-9])$/.exec(e.code);
+    if (pad) return 'Keypad ' + pad[1];
+    if (e.location === 3 || typeof e.key !== 'string' || e.key.length !== 1) return null;
+    var c = e.key.charCodeAt(0);
+    if (c <= 0x20 || c >= 0x7F) return null;
+    return e.key === ',' ? 'Comma' : e.key.toUpperCase();
+  }
+
+  // A key event the game reads as this action's first key (touch.js presses them), or null.
+  function eventFor(action) {
+    var name = keysOf(action)[0];
+    if (!name) return null;
+    for (var code in TYVOK_KEYS.named)
+      if (TYVOK_KEYS.named[code] === name) return {code: code, key: name, location: /Left/.test(name) ? 1 : /Right /.test(name) ? 2 : 0};
+    if (/^F[0-9]+$/.test(name)) return {code: name, key: name, location: 0};
+    if (/^Keypad [0-9]$/.test(name)) return {code: 'Numpad' + name.slice(7), key: name.slice(7), location: 3};
+    var c = name === 'Comma' ? ',' : name;
+    return {code: /^[A-Z]$/.test(c) ? 'Key' + c : /^[0-9]$/.test(c) ? 'Digit' + c : 'Tyvok' + c,
+            key: c.toLowerCase(), location: 0};
+  }
+  window.tyvokKeys = {eventFor: eventFor};
+
+  function keysText(action, separator) {
+    var list = keysOf(action);
+    return list.length ? list.join(separator) : '(no key)';
+  }
+
+  // The help under the picture and the pause's note follow the bindings.
+  function showKeyHelp() {
+    var help = $('keys');
+    help.textContent = '';
+    ACTIONS.forEach(function(a, i) {
+      if (i) help.appendChild(document.createTextNode(' · '));
+      var list = keysOf(a.name);
+      if (!list.length) help.appendChild(document.createTextNode('(no key)'));
+      list.forEach(function(k, j) {
+        if (j) help.appendChild(document.createTextNode(', '));
+        var b = document.createElement('b');
+        b.textContent = k;
+        help.appendChild(b);
+      });
+      help.appendChild(document.createTextNode(': ' + a.help));
+    });
+    help.appendChild(document.createTextNode('. A gamepad works too (d-pad or stick, A fires, Start pauses, Back ' +
+                                             'is Esc). Switching to another tab pauses the game.'));
+    $('state-pause').textContent = 'Paused: ' + keysText('pause', ' or ') + ' resumes';
+  }
+
+  function showKeySettings() {
+    var table = $('keys-table');
+    table.textContent = '';
+    ACTIONS.forEach(function(a) {
+      var row = table.insertRow();
+      row.dataset.action = a.name;
+      row.insertCell().textContent = a.help;
+      var keys = row.insertCell();
+      keys.className = 'keys-list';
+      keys.textContent = capturing === a.name ? 'press a key…' : keysText(a.name, ', ');
+      var buttons = row.insertCell();
+      [['add', 'Add a key'], ['clear', 'Clear']].forEach(function(b) {
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.dataset.keys = b[0];
+        button.textContent = b[1];
+        buttons.appendChild(button);
+      });
+    });
+  }
+
+  // The key the settings wait for: added to the action's keys.
+  function captureKey(e) {
+    var action = capturing, name = keyNameOf(e);
+    e.preventDefault();
+    if (!name) {
+      $('keys-note').textContent = 'That key cannot be bound here (' + (e.code || e.key) + ').';
+      return;
+    }
+    capturing = null;
+    var list = keysOf(action).slice();
+    if (list.indexOf(name) < 0 && list.length < MAX_KEYS) list.push(name);
+    setKeys(action, list);
+  }
+
+  function setKeys(action, list) {
+    var a = ACTIONS.filter(function(x) { return x.name === action; })[0];
+    if (list.join('\n') === a.keys.join('\n')) delete settings.keys[action];
+    else settings.keys[action] = list;
+    $('keys-note').textContent = 'Keys take effect when a game starts.';
+    saveSettings();
+    showSettings();
   }
 
   function saveSettings() {
@@ -255,21 +385,38 @@
     $('set-mute').checked = settings.mute;
     $('set-stage').value = String(settings.stage);
     $('set-scale').value = settings.scale;
+    showKeySettings();
+    showKeyHelp();
   }
 
   // What a game started now is given: the volumes, and the stage unless the address names one.
   function settingsArgs() {
     var args = ['--effects-volume', String(settings.effects), '--music-volume', String(settings.music)];
     if (!params.has('stage') && replay === null) args.push('--stage', String(settings.stage));
+    // A replay's keys come from its script, by the game's virtual keys: the bindings do not matter there.
+    if (replay === null) {
+      ACTIONS.forEach(function(a) {
+        if (settings.keys[a.name]) args.push('--key-' + a.name, settings.keys[a.name].join(', '));
+      });
+    }
     return args;
+  }
+
+  // The effects' context rests while muted, paused or switched away (a
+  // running context keeps an audio thread at work even in silence).
+  function audioResting() {
+    return settings.mute || page.paused || document.visibilityState === 'hidden';
   }
 
   // Mute works at once: the effects' context is suspended and the music muted.
   function applyMute() {
     var context = page.audioContext;
     if (context) {
-      if (settings.mute && context.state === 'running') context.suspend().catch(function() {});
-      if (!settings.mute && context.state === 'suspended') context.resume().catch(function() {});
+      if (audioResting() && context.state === 'running') {
+        page.audioRested = true;
+        context.suspend().catch(function() {});
+      }
+      if (!audioResting() && context.state === 'suspended') context.resume().catch(function() {});
     }
     if (page.musicElement) page.musicElement.muted = settings.mute;
     showSound();
@@ -304,6 +451,9 @@
       // For tests: the frame made once the stage frame counter has reached
       // grabFrame, {frame, ms, pixels}, and when stage frame 1 was made.
       grabFrame: null,
+      inStage: false,
+      looksForPlay: 0,
+      taken: {},           // the kept plays' names already taken
       grabbed: null,
       firstStageFrameAt: null,
       // pixels: the frame's RGBA bytes, on demand (it reaches the canvas at the next refresh).
@@ -312,6 +462,16 @@
           this.firstFrameAt = performance.now();
           status.textContent = runningText();
         }
+        // A stage has ended: the game keeps its play once the title is back
+        // (web/plays.js takes it), so the next few frames look for it.
+        var inStage = window.Module._tyvok_stage_frame() >= 0;
+        if (this.inStage && !inStage) this.looksForPlay = 3;
+        if (inStage) this.looksForPlay = 0;
+        if (this.looksForPlay > 0) {
+          --this.looksForPlay;
+          collectPlays(this);
+        }
+        this.inStage = inStage;
         if (this.grabFrame === null || this.grabbed) return;
         var frame = window.Module._tyvok_stage_frame();
         if (frame >= 1 && this.firstStageFrameAt === null) this.firstStageFrameAt = performance.now();
@@ -322,6 +482,7 @@
       // The game's window title, which names a pause: "WinTyvoK (paused)".
       title: function(text) {
         this.paused = / \(paused\)$/.test(text);
+        if (this === page) applyMute();
         $('state-pause').hidden = !this.paused;
         if (!this.ended) status.textContent = this.paused ? 'Paused.' : runningText();
       },
@@ -349,6 +510,7 @@
       // The game's main has returned with this code.
       exited: function(code) {
         this.ended = true;
+        collectPlays(this);
         if (this.musicElement) this.musicElement.pause();
         if (this.audioContext) this.audioContext.close().catch(function() {});
         $('state-pause').hidden = true;
@@ -374,9 +536,25 @@
     };
   }
 
+  function collectPlays(run) {
+    if (replay !== null || !window.Module.FS || !window.tyvokPlays) return;
+    run.collecting = tyvokPlays.collect(window.Module.FS, run.taken).then(function(n) {
+      if (n > 0) run.looksForPlay = 0;
+    });
+  }
+
   var page = newPage();
   var loaded = null;  // {wasm: WebAssembly.Module, data: ArrayBuffer, keys: string, demo: string}
   var query = readQuery();
+
+  // The kept play ?watch= names: its text, and its name as the demo's.
+  function watchedPlay() {
+    return window.tyvokPlays.get(Number(watchId)).then(function(play) {
+      if (!play) throw loadError('kept play ' + watchId, 'not kept in this browser (any more)');
+      demoName = play.name;
+      return play.text;
+    });
+  }
 
   function fatal(what) {
     var text = what && what.message ? what.message : String(what);
@@ -435,6 +613,7 @@
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   document.addEventListener('visibilitychange', showAway);
+  document.addEventListener('visibilitychange', function() { applyMute(); });
   window.addEventListener('focus', showAway);
   window.addEventListener('blur', showAway);
   $('fullscreen').addEventListener('click', toggleFullscreen);
@@ -446,6 +625,7 @@
   window.addEventListener('keydown', function(e) {
     if (inSettings(e)) {
       e.stopImmediatePropagation();
+      if (capturing && !e.repeat) captureKey(e);
       return;
     }
     unlockSound();
@@ -498,16 +678,33 @@
   });
   $('settings-close').addEventListener('click', function() {
     $('settings').hidden = true;
+    capturing = null;
     canvas.focus();
   });
   $('settings-reset').addEventListener('click', function() {
-    settings = Object.assign({}, DEFAULTS);
+    settings = Object.assign({}, DEFAULTS, {keys: {}});
+    capturing = null;
     try {
       localStorage.removeItem(SETTINGS_KEY);
     } catch (e) { /* nothing kept */ }
     showSettings();
     applyMute();
     layout();
+  });
+  $('keys-table').addEventListener('click', function(e) {
+    var what = e.target.dataset && e.target.dataset.keys;
+    if (!what) return;
+    var action = e.target.closest('tr').dataset.action;
+    if (what === 'clear') {
+      capturing = null;
+      setKeys(action, []);
+    } else {
+      capturing = action;
+      $('keys-note').textContent = 'Press the key for “' + e.target.closest('tr').cells[0].textContent + '”.';
+      showKeySettings();
+      // The row is made anew: the focus stays in the settings, where keys are not the game's.
+      $('keys-table').querySelector('tr[data-action="' + action + '"] [data-keys=add]').focus();
+    }
   });
   $('settings-form').addEventListener('input', settingChanged);
   $('settings-form').addEventListener('change', settingChanged);
@@ -541,7 +738,8 @@
   Promise.all([
     fetchAll(['game.wasm', 'game.data']),
     replay !== null ? fetchFile(replay).then(function(r) { return r.text(); }) : Promise.resolve(null),
-    demoName !== null ? fetchFile(demoName).then(function(r) { return r.text(); }) : Promise.resolve(null),
+    demoName !== null ? fetchFile(demoName).then(function(r) { return r.text(); }) :
+    watchId !== null ? watchedPlay() : Promise.resolve(null),
     loadScript('game.js'),
   ]).then(function(got) {
     return WebAssembly.compile(got[0][0]).then(function(wasm) {

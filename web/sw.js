@@ -6,7 +6,7 @@
 
 var BUILD = '@BUILD@';
 var CACHE = 'tyvok-' + BUILD;
-var FILES = ['./', 'index.html', 'page.js', 'touch.js', 'page.css', 'game.js', 'game.wasm', 'game.data', 'icon.png',
+var FILES = ['./', 'index.html', 'page.js', 'touch.js', 'keys.js', 'plays.js', 'page.css', 'game.js', 'game.wasm', 'game.data', 'icon.png',
              'manifest.webmanifest', 'icons/tyvok-128.png', 'icons/tyvok-256.png'];
 
 self.addEventListener('install', function(event) {

@@ -1,8 +1,8 @@
 // Touch: on a touch screen a steering pad and a fire button over the
 // picture's margins, each followed by its own finger (steer and fire at
 // once), and the title menu by a tap on its item. They press and let go the
-// keys the game reads (the default bindings' arrows and Left Ctrl), as the
-// keyboard would, through the page's own key events.
+// first key bound to each action (the page's settings, window.tyvokKeys), as
+// the keyboard would, through the page's own key events.
 'use strict';
 
 (function() {
@@ -13,15 +13,15 @@
   // Where the title's two items stand on the 640 x 480 picture, by their rows
   // (app/title.cpp writes the start at y 400, 나가기 at y 420): above this, the first.
   var MENU_SPLIT_Y = 405;
-  var KEYS = {ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight',
-              ControlLeft: 'Control', Enter: 'Enter'};
-  var held = {};
+  var held = {};  // action -> the key event it holds
 
-  function key(code, down) {
-    if (!!held[code] === down) return;
-    held[code] = down;
+  function key(action, down) {
+    if (!!held[action] === down) return;
+    var k = down ? window.tyvokKeys.eventFor(action) : held[action];
+    held[action] = down ? k || {} : null;
+    if (!k || !k.code) return;
     window.dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup', {
-      code: code, key: KEYS[code], location: code === 'ControlLeft' ? 1 : 0, bubbles: true, cancelable: true,
+      code: k.code, key: k.key, location: k.location, bubbles: true, cancelable: true,
     }));
   }
 
@@ -42,15 +42,15 @@
     var len = Math.sqrt(dx * dx + dy * dy), k = len > 1 ? 1 / len : 1;
     knob.style.transform = 'translate(' + dx * k * radius * 0.6 + 'px,' + dy * k * radius * 0.6 + 'px)';
     var on = len >= DEAD_ZONE, slope = 0.41;  // tan 22.5°: the eight ways meet there
-    key('ArrowLeft', on && dx < 0 && Math.abs(dy) < Math.abs(dx) / slope);
-    key('ArrowRight', on && dx > 0 && Math.abs(dy) < Math.abs(dx) / slope);
-    key('ArrowUp', on && dy < 0 && Math.abs(dx) < Math.abs(dy) / slope);
-    key('ArrowDown', on && dy > 0 && Math.abs(dx) < Math.abs(dy) / slope);
+    key('left', on && dx < 0 && Math.abs(dy) < Math.abs(dx) / slope);
+    key('right', on && dx > 0 && Math.abs(dy) < Math.abs(dx) / slope);
+    key('up', on && dy < 0 && Math.abs(dx) < Math.abs(dy) / slope);
+    key('down', on && dy > 0 && Math.abs(dx) < Math.abs(dy) / slope);
   }
   function letGoPad() {
     padFinger = null;
     knob.style.transform = '';
-    ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'].forEach(function(c) { key(c, false); });
+    ['left', 'right', 'up', 'down'].forEach(function(c) { key(c, false); });
   }
   function find(list, id) {
     for (var i = 0; i < list.length; ++i) if (list[i].identifier === id) return list[i];
@@ -81,14 +81,14 @@
     if (fireFinger !== null) return;
     fireFinger = e.changedTouches[0].identifier;
     fire.classList.add('held');
-    key('ControlLeft', true);
+    key('fire', true);
   }, {passive: false});
   var fireEnd = function(e) {
     e.preventDefault();
     if (!find(e.changedTouches, fireFinger)) return;
     fireFinger = null;
     fire.classList.remove('held');
-    key('ControlLeft', false);
+    key('fire', false);
   };
   fire.addEventListener('touchend', fireEnd, {passive: false});
   fire.addEventListener('touchcancel', fireEnd, {passive: false});
@@ -107,9 +107,9 @@
         setTimeout(then, 120);
       }, 120);
     };
-    var choose = function() { press('Enter', function() {}); };
+    var choose = function() { press('choose', function() {}); };
     // Up or Down moves to the other item.
-    if (Module._tyvok_menu_item() !== item) press(item === 0 ? 'ArrowUp' : 'ArrowDown', choose);
+    if (Module._tyvok_menu_item() !== item) press(item === 0 ? 'up' : 'down', choose);
     else choose();
   }, {passive: false});
 })();

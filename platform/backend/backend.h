@@ -21,7 +21,8 @@ void SetWindowTitle(const char* pTitle);
 // Turns waiting native events into messages; with bWait, blocks until at least one.
 void PumpEvents(bool bWait);
 // Turns native events into messages, waiting up to dwMilliseconds for the
-// first when none is there.
+// first when none is there (a backend whose key state changes only by its
+// events may wait on until one comes, while no script is played back).
 void WaitEvents(DWORD dwMilliseconds);
 SHORT KeyState(int iVirtKey);
 DWORD Ticks();

@@ -15,40 +15,14 @@
 
 #include "platform/backend/backend.h"
 #include "platform/options/key_bindings.h"
+#include "platform/web/key_codes.h"
 #include "platform/web/web.h"
 #include "platform/window.h"
 
 namespace plat::web {
 namespace {
 
-// The key names of the bindings that are no character, and the physical key
-// (KeyboardEvent.code) each names; F1 to F12 and "Keypad 0" to "Keypad 9"
-// follow a rule.
-constexpr struct {
-    const char* pName;
-    const char* pCode;
-} kNamedKeys[] = {
-    {"Up", "ArrowUp"},           {"Down", "ArrowDown"},          {"Left", "ArrowLeft"},
-    {"Right", "ArrowRight"},     {"Return", "Enter"},            {"Keypad Enter", "NumpadEnter"},
-    {"Left Ctrl", "ControlLeft"}, {"Right Ctrl", "ControlRight"}, {"Left Shift", "ShiftLeft"},
-    {"Right Shift", "ShiftRight"}, {"Left Alt", "AltLeft"},        {"Right Alt", "AltRight"},
-    {"Space", "Space"},          {"Escape", "Escape"},           {"Tab", "Tab"},
-    {"Backspace", "Backspace"},  {"Insert", "Insert"},           {"Delete", "Delete"},
-    {"Home", "Home"},            {"End", "End"},                 {"PageUp", "PageUp"},
-    {"PageDown", "PageDown"},    {"Keypad +", "NumpadAdd"},      {"Keypad -", "NumpadSubtract"},
-    {"Keypad *", "NumpadMultiply"}, {"Keypad /", "NumpadDivide"}, {"Keypad .", "NumpadDecimal"},
-};
 constexpr unsigned long kLocationNumpad = 3;  // KeyboardEvent.location of a keypad key
-
-std::string CodeOfName(const std::string& name) {
-    for (const auto& k : kNamedKeys)
-        if (name == k.pName) return k.pCode;
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1])))
-        return name;
-    if (name.size() == 8 && name.rfind("Keypad ", 0) == 0 && std::isdigit(static_cast<unsigned char>(name[7])))
-        return std::string("Numpad") + name[7];
-    return "";
-}
 
 // Whether the key of this event is the one the binding names: by the
 // physical key for named keys, by the character the layout gives for others.

@@ -11,19 +11,18 @@ mergeInto(LibraryManager.library, {
     page: function() { return Module.tyvokPage || {}; },
     queue: [],          // frames made and not yet drawn, {pixels: address, due}, oldest first
     ring: 4,            // frames the program keeps (kFrameRing)
-    refresh: 0,         // the requestAnimationFrame asked for
     waker: null,        // ends the game's wait for input
+    timer: 0,           // the page's timer for the next frame waiting to be due
     // What reached the screen: frames made, drawn, passed over, and the time between draws (the last ones).
     present: {produced: 0, presented: 0, neverShown: 0, drawnAt: 0, intervals: [], next: 0},
-    // The refresh's time is when its frame began; the picture reaches the
-    // screen later: a frame due by then counts as due.
-    dueSlackMs: 4,
-    draw: function(now) {
-      TyvokWeb.refresh = 0;
-      var queue = TyvokWeb.queue, image = TyvokWeb.image, p = TyvokWeb.present;
+    // Draws the newest frame due by `until` (ms, performance.now()'s clock)
+    // and passes over the older ones; the ms until the next frame waiting is
+    // due, or -1 when none waits.
+    show: function(until) {
+      var queue = TyvokWeb.queue, image = TyvokWeb.image, p = TyvokWeb.present, now = performance.now();
       var newest = -1;
       for (var i = 0; i < queue.length; ++i)
-        if (queue[i].due <= now + TyvokWeb.dueSlackMs) newest = i;
+        if (queue[i].due <= until) newest = i;
       if (newest >= 0 && image) {
         p.neverShown += newest;
         var frame = queue[newest];
@@ -38,12 +37,21 @@ mergeInto(LibraryManager.library, {
         }
         p.drawnAt = now;
       }
-      if (queue.length && !TyvokWeb.refresh) TyvokWeb.refresh = requestAnimationFrame(TyvokWeb.draw);
+      if (!queue.length) return -1;
+      // The next one is drawn by the page's own timer when it is due: the
+      // game sleeps on to its own time, and no wake of the game is spent on it.
+      var wait = Math.max(1, Math.ceil(queue[0].due - now));
+      if (!TyvokWeb.timer) {
+        TyvokWeb.timer = setTimeout(function() {
+          TyvokWeb.timer = 0;
+          TyvokWeb.show(performance.now());
+        }, wait);
+      }
+      return wait;
     },
-    // The present figures: repeats are refreshes between two draws less than
-    // 100 ms apart (the game running) that got nothing new, counted in
-    // periods of the median interval (the refresh, while the game makes a
-    // frame for every refresh).
+    // The present figures: repeats are the gaps between two draws less than
+    // 100 ms apart (the game running) in which a draw was missed, counted
+    // in periods of the median interval (the game's frame, while it runs).
     figures: function() {
       var p = TyvokWeb.present, sorted = p.intervals.slice().sort(function(a, b) { return a - b; });
       var at = function(q) { return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : 0; };
@@ -66,7 +74,9 @@ mergeInto(LibraryManager.library, {
     if (!canvas || !canvas.getContext) return 0;
     canvas.width = width;
     canvas.height = height;
-    TyvokWeb.context = canvas.getContext('2d', {alpha: false});
+    // Desynchronized: the canvas reaches the screen without a pass through
+    // the page's compositing at every draw (a third of the renderer's work in play).
+    TyvokWeb.context = canvas.getContext('2d', {alpha: false, desynchronized: true});
     if (!TyvokWeb.context) return 0;
     TyvokWeb.image = TyvokWeb.context.createImageData(width, height);
     var page = TyvokWeb.page();
@@ -76,10 +86,11 @@ mergeInto(LibraryManager.library, {
 
   // rgba: width * height * 4 bytes in the module's memory, a frame of the
   // game, due in dueMs (0: now; a play frame made early in its period is
-  // due when its period begins). The page draws at each display refresh
-  // (requestAnimationFrame) the newest frame that is due, once: frames a
-  // newer due one passes before a refresh are never shown. bNow: drawn at
-  // once (a replay, whose holds look at the canvas).
+  // due when its period begins). A frame due now is drawn at once; one due
+  // later is drawn by a timer when it is due, or before the game blocks
+  // (tyvok_canvas_show): no refresh loop, so that the page draws only a new
+  // frame and sleeps between.
+  // bNow: drawn at once (a replay, whose holds look at the canvas).
   tyvok_canvas_put__deps: ['$TyvokWeb'],
   tyvok_canvas_put: function(rgba, width, height, now, dueMs) {
     var image = TyvokWeb.image;
@@ -88,19 +99,21 @@ mergeInto(LibraryManager.library, {
     ++p.produced;
     var page = TyvokWeb.page();
     if (page.frame) page.frame(function() { return HEAPU8.slice(rgba, rgba + width * height * 4); });
-    TyvokWeb.queue.push({pixels: rgba, due: at + Math.max(0, dueMs)});
+    TyvokWeb.queue.push({pixels: rgba, due: now ? 0 : at + Math.max(0, dueMs)});
     // The program keeps the last few frames in a ring (platform/web/window.cpp):
     // one about to be written over is dropped.
     while (TyvokWeb.queue.length > TyvokWeb.ring - 1) {
       TyvokWeb.queue.shift();
       ++p.neverShown;
     }
-    if (now) {
-      TyvokWeb.queue[TyvokWeb.queue.length - 1].due = 0;
-      TyvokWeb.draw(at);
-    } else if (!TyvokWeb.refresh) {
-      TyvokWeb.refresh = requestAnimationFrame(TyvokWeb.draw);
-    }
+    TyvokWeb.show(at);
+  },
+
+  // The newest frame due by now is drawn (every frame waiting, with all:
+  // before the game blocks); the ms until the next is due, or -1.
+  tyvok_canvas_show__deps: ['$TyvokWeb'],
+  tyvok_canvas_show: function(all) {
+    return TyvokWeb.show(all ? Infinity : performance.now());
   },
 
   // The game waits for input (or this many ms): the page's events end the wait.

@@ -4,7 +4,9 @@
 // anything to do, it gives the browser its turn (emscripten_sleep, ASYNCIFY),
 // so that the page draws, plays and takes input. As on the desktop, a wait
 // sleeps: until the next frame is due, or until input comes (the page's
-// events end it); the canvas is drawn at the display's refresh (library.js).
+// events end it). A frame made ahead of its time is drawn when it is due
+// (library.js keeps it, with a timer), and every waiting frame before the
+// loop blocks, as on the desktop: the page has no refresh loop of its own.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -17,6 +19,7 @@
 #include "platform/common/frame_convert.h"
 #include "platform/display.h"
 #include "platform/options/video_options.h"
+#include "platform/replay/input_record.h"
 #include "platform/web/web.h"
 
 namespace plat {
@@ -34,8 +37,8 @@ struct Screen {
     bool bOpen = false;
     int iWidth = 640;
     int iHeight = 480;
-    // The last frames made, in turn: the page draws the newest due one at
-    // the display's refresh (library.js keeps kFrameRing - 1 waiting).
+    // The last frames made, in turn: the page draws each when it is due,
+    // and passes over one a newer due one overtakes (library.js keeps kFrameRing - 1 waiting).
     std::array<std::vector<std::uint32_t>, 4> ring;
     std::size_t next = 0;
     common::FrameConverter converter{common::ColourOrder::kRgbaBytes};
@@ -45,6 +48,11 @@ struct Screen {
 Screen g_screen;
 std::function<std::optional<DWORD>()> g_frameDue;
 
+// Before the loop blocks: every frame waiting is drawn at once.
+void ShowWaitingFrames() {
+    if (g_screen.bOpen && !web::bReplaying()) tyvok_canvas_show(1);
+}
+
 void Yield(int ms) {
     emscripten_sleep(static_cast<unsigned>(ms));
     g_screen.lastYieldMs = emscripten_get_now();
@@ -52,6 +60,7 @@ void Yield(int ms) {
 
 // Sleeps until input comes or ms have passed.
 void WaitInput(int ms) {
+    ShowWaitingFrames();
     tyvok_input_wait(std::max(ms, 0));
     g_screen.lastYieldMs = emscripten_get_now();
 }
@@ -113,7 +122,13 @@ void WaitEvents(DWORD dwMilliseconds) {
     }
     web::PollGamepads();
     if (web::bTranslateInput()) return;
-    const double until = emscripten_get_now() + dwMilliseconds;
+    // Port: the title menu waits a little between its polls of the keys.
+    // Here the keys change only by the page's events, and a poll that sees
+    // the same keys does nothing: without a gamepad (which is polled) or a
+    // demo played back (whose lines come by turns of the loop), the wait
+    // lasts until an event comes, so that an idle title costs nothing.
+    const bool bUntilInput = !replay::bPlaybackActive() && !web::bGamepadConnected();
+    const double until = emscripten_get_now() + (bUntilInput ? kIdleLookMs : dwMilliseconds);
     while (!web::bInputWaiting()) {
         const double left = until - emscripten_get_now();
         if (left <= 0) break;
@@ -129,7 +144,8 @@ void SleepUntil(DWORD dwTicks) {
         return;
     }
     // The browser's timer fires a little late rather than early; the frame
-    // clock counts from its base, so a late wake-up does not add up.
+    // clock counts from its base, so a late wake-up does not add up. (A
+    // frame due meanwhile is drawn by the page's timer.)
     const int left = static_cast<int>(dwTicks - Ticks());
     if (left > 0) Yield(left);
 }

@@ -8,8 +8,13 @@
 //     stage, stage frames advance at 66.7 ± 2 a second, fire sounds an effect
 //     through a running AudioContext, the music plays, and hiding the tab
 //     stops the frames and the music;
-//  3. no error in the console, in either.
-// usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR]
+//  3. watching demos in real time (?demo=, the file picker, the desktop's
+//     whole-stage recording, a kept play's Watch) to the harness's closing
+//     frame; a play made in the page kept, downloaded and verified by
+//     tyvok-headless --verify; Submit against a real tyvok-board (--board);
+//     the settings with their keys; touch moving the craft;
+//  4. no error in the console, in any.
+// usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR] [--board FILE]
 'use strict';
 
 const assert = require('assert');
@@ -26,7 +31,7 @@ function options() {
   const argv = process.argv.slice(2);
   for (let i = 0; i + 1 < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
   for (const need of ['site', 'harness', 'data'])
-    if (!o[need]) throw new Error('usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR]');
+    if (!o[need]) throw new Error('usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR] [--board FILE]');
   return o;
 }
 
@@ -173,19 +178,39 @@ async function replay(browser, base, errors, replay) {
   await page.close();
 }
 
-async function watchDemo(browser, base, errors, shots) {
+// The two ways to watch a demo in real time: the address names it, or the
+// player picks the file with the start screen's button.
+const WATCH_WAYS = [
+  {name: '?demo=', query: '?demo=replay/' + path.basename(WATCH.keys), prompt: 'Press a key or tap to watch replay/watch.demo',
+   status: 'Watching replay/watch.demo (Esc ends it).'},
+  {name: 'the file picker', query: '', prompt: 'Press a key or tap to play', pick: true,
+   status: 'Watching watch.demo (Esc ends it).'},
+  // The whole stage the desktop game recorded (tests/demos), to its closing lines: a desktop demo plays on the page.
+  {name: '?demo= of the desktop\'s recording', query: '?demo=replay/stage1.demo', frame: 4440, png: 'demo-frame4440',
+   prompt: 'Press a key or tap to watch replay/stage1.demo', status: 'Watching replay/stage1.demo (Esc ends it).'},
+];
+
+async function watchDemo(browser, base, errors, shots, way) {
   const page = await browser.newPage();
   watchConsole(page, errors, 'demo');
   const warnings = new Map();
   page.on('console', m => {
     if (m.type() === 'warning') warnings.set(m.text(), (warnings.get(m.text()) || 0) + 1);
   });
-  await page.goto(base + '?demo=replay/' + path.basename(WATCH.keys));
+  await page.goto(base + way.query);
   await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
   const prompt = await page.evaluate(() => document.getElementById('cover-text').textContent);
-  await page.keyboard.press('Space', {delay: 50});
-  await page.evaluate(f => { Module.tyvokPage.grabFrame = f; }, WATCH.frame);
-  await page.waitForFunction(() => Module.tyvokPage.grabbed !== null, {timeout: 60000});
+  assert.strictEqual(prompt, way.prompt);
+  const closing = way.frame || WATCH.frame, png = way.png || WATCH.holds[0].name;
+  await page.evaluate(f => { Module.tyvokPage.grabFrame = f; }, closing);
+  if (way.pick) {
+    const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 10000}), page.click('#cover-demo')]);
+    assert.ok(!chooser.isMultiple(), 'the file picker takes more than one file');
+    await chooser.accept([WATCH.keys]);
+  } else {
+    await page.keyboard.press('Space', {delay: 50});
+  }
+  await page.waitForFunction(() => Module.tyvokPage.grabbed !== null, {timeout: 120000});
   const r = await page.evaluate(async (png, box) => {
     const p = Module.tyvokPage;
     const blob = await (await fetch(png)).blob();
@@ -206,12 +231,13 @@ async function watchDemo(browser, base, errors, shots) {
     return {frame: p.grabbed.frame, differ, first, msPerFrame: (p.grabbed.ms - p.firstStageFrameAt) / (p.grabbed.frame - 1),
             music: p.musicElement ? p.musicElement.currentTime : -1, effects: p.effects,
             status: document.getElementById('status').textContent};
-  }, '/replay/' + WATCH.holds[0].name + '.png', ELAPSED_BOX);
-  if (shots) await page.screenshot({path: path.join(shots, 'web-demo.png')});
-  console.log(`web: ?demo=: "${prompt}"; "${r.status}" frame ${r.frame} reached at ${r.msPerFrame.toFixed(2)} ms a ` +
+  }, '/replay/' + png + '.png', ELAPSED_BOX);
+  if (shots && !way.pick) await page.screenshot({path: path.join(shots, 'web-demo.png')});
+  console.log(`web: watched by ${way.name}: "${prompt}"; "${r.status}" frame ${r.frame} reached at ${r.msPerFrame.toFixed(2)} ms a ` +
               `frame, ${r.differ} pixels differ from the harness's, music at ${r.music.toFixed(2)} s, ` +
               `${r.effects} effects`);
-  assert.strictEqual(r.frame, WATCH.frame, 'the closing frame was not drawn');
+  assert.strictEqual(r.status, way.status);
+  assert.strictEqual(r.frame, closing, 'the closing frame was not drawn');
   assert.strictEqual(r.differ, 0, `the closing frame differs from the harness's, the measured frame time aside (first at ${r.first % 640},` +
                      `${Math.floor(r.first / 640)})`);
   assert.ok(Math.abs(r.msPerFrame / 15 - 1) <= WATCH_TOLERANCE, `${r.msPerFrame} ms a frame, not 15 ± 5 %`);
@@ -221,6 +247,142 @@ async function watchDemo(browser, base, errors, shots) {
   const repeated = [...warnings].filter(([, n]) => n > 1);
   assert.deepStrictEqual(repeated, [], 'a console warning repeats');
   await page.close();
+}
+
+// Every play is kept: a stage played in real time (steering, fire, Esc) is
+// in the table beside the picture; its demo, as the page downloads it,
+// verifies with the desktop's harness (tyvok-headless --verify: the same
+// score, every checkpoint); its Watch button opens ?watch=ID, and watched
+// it reaches the harness's closing frame.
+const KEPT_PLAY_MS = 3000;
+
+// On the page's start screen: a stage played for a few seconds, steering and
+// firing, left with Esc; the play the page then keeps.
+async function playAndKeep(page) {
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const before = await page.evaluate(async () => (await tyvokPlays.all()).map(p => p.id));
+  await page.keyboard.press('Space', {delay: 50});
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
+  await page.keyboard.press('Enter', {delay: 100});
+  await page.waitForFunction(() => Module._tyvok_stage_frame() > 0, {timeout: 10000});
+  await page.keyboard.down('ControlLeft');
+  for (const key of ['ArrowRight', 'ArrowUp', 'ArrowLeft']) {
+    await page.keyboard.down(key);
+    await sleep(KEPT_PLAY_MS / 3);
+    await page.keyboard.up(key);
+  }
+  await page.keyboard.up('ControlLeft');
+  await page.keyboard.press('Escape', {delay: 100});
+  await page.waitForFunction(ids => tyvokPlays.all().then(plays => plays.some(p => !ids.includes(p.id))),
+                             {timeout: 10000, polling: 200}, before);
+  return page.evaluate(async ids => (await tyvokPlays.all()).filter(p => !ids.includes(p.id))[0], before);
+}
+
+function playRow(page, id) {
+  return page.evaluate(id => {
+    const r = document.querySelector(`#plays-table tr[data-id="${id}"]`);
+    return r ? [...r.cells].map(c => c.textContent) : null;
+  }, id);
+}
+
+async function keptPlay(browser, base, errors, o, work, shots) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'kept');
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads, {recursive: true});
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.goto(base);
+  const play = await playAndKeep(page);
+  const row = await playRow(page, play.id);
+  if (shots) await page.screenshot({path: path.join(shots, 'web-plays.png')});
+  console.log(`web: kept play ${play.name}: score ${play.score}, stage frame ${play.stageFrame}; its row ${JSON.stringify(row)}`);
+  assert.ok(row && row[1] === String(play.score), 'the kept play is not in the table');
+  assert.ok(!row[4].includes('Submit'), 'Submit offered with no score board');
+
+  await page.click(`#plays-table tr[data-id="${play.id}"] [data-play=download]`);
+  const file = path.join(downloads, play.name);
+  for (let i = 0; i < 50 && !fs.existsSync(file); ++i) await sleep(100);
+  assert.ok(fs.existsSync(file), 'Download wrote no file');
+  assert.strictEqual(fs.readFileSync(file, 'utf8'), play.text, 'the downloaded demo is not the kept one');
+  const verify = childProcess.spawnSync(o.harness, ['--data', o.data, '--verify', file], {encoding: 'utf8'});
+  const verdict = JSON.parse(verify.stdout);
+  console.log(`web: tyvok-headless --verify on the downloaded play: exit ${verify.status}, ${verdict.reason}, score ` +
+              `${verdict.score}, checkpoints ${verdict.checkpoints} of ${verdict.checkpoints_total}`);
+  assert.strictEqual(verify.status, 0, 'the play made in the browser does not verify');
+  assert.strictEqual(verdict.score, play.score);
+  assert.ok(verdict.checkpoints_total > 0 && verdict.checkpoints === verdict.checkpoints_total, 'no checkpoint, or one differs');
+
+  await page.click(`#plays-table tr[data-id="${play.id}"] [data-play=watch]`);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  const watchUrl = await page.evaluate(() => location.search);
+  assert.strictEqual(watchUrl, '?watch=' + play.id);
+  await page.close();
+  // Watched again: the closing frame, the last before the Esc, as the harness draws it.
+  const closing = {keys: file, options: [], holds: [{name: 'kept-closing', harness: ['--shot-frame', String(play.stageFrame - 1)]}]};
+  harnessFrames(o, work, closing);
+  return {name: 'Watch on a kept play', query: watchUrl, prompt: 'Press a key or tap to watch ' + play.name,
+          status: 'Watching ' + play.name + ' (Esc ends it).', frame: play.stageFrame - 1, png: 'kept-closing'};
+}
+
+// Submit, against the real score board (tyvok-board, serving the site under
+// /play/): nothing reaches the board before the button; the name is asked
+// once; the row shows the entry's status until the board has replayed the
+// demo: verified, with the play's score.
+const PLAYER = 'Web Tester';
+
+function startBoard(o, site, work) {
+  const child = childProcess.spawn(o.board, ['--data', o.data, '--db', path.join(work, 'board.sqlite'),
+                                             '--listen', '127.0.0.1:0', '--site', site, '--verifier', o.harness,
+                                             '--workers', '1', '--rate', '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    child.stdout.once('data', d => {
+      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
+      if (m) resolve({child, base: m[0]});
+      else reject(new Error('tyvok-board said: ' + d));
+    });
+    child.once('exit', code => reject(new Error('tyvok-board exited with ' + code)));
+  });
+}
+
+async function submitPlay(browser, site, errors, o, work) {
+  if (!o.board) {
+    console.log('web: no tyvok-board in the build: Submit is not tried against a board');
+    return;
+  }
+  const board = await startBoard(o, site, work);
+  try {
+    const page = await browser.newPage();
+    watchConsole(page, errors, 'submit');
+    const asked = [];
+    page.on('dialog', d => {
+      asked.push(d.message());
+      d.accept(PLAYER);
+    });
+    await page.goto(board.base + 'play/');
+    const play = await playAndKeep(page);
+    const unsent = await get(board.base + 'api/entries/1', '');
+    assert.strictEqual(unsent.headers['content-type'].includes('json') && JSON.parse(unsent.body).error, 'no such entry',
+                       'something reached the board before Submit');
+    for (let i = 0; i < 2; ++i) {
+      await page.click(`#plays-table tr[data-id="${play.id}"] [data-play=submit]`);
+      await page.waitForFunction(id => {
+        const r = document.querySelector(`#plays-table tr[data-id="${id}"]`);
+        return r && /^(verified|refuted|marked|refused|unknown)/.test(r.cells[5].textContent);
+      }, {timeout: 60000, polling: 250}, play.id);
+    }
+    const row = await playRow(page, play.id);
+    if (o.shots) await page.screenshot({path: path.join(o.shots, 'web-submitted.png')});
+    const entry = JSON.parse((await get(board.base + 'api/entries/1', '')).body);
+    console.log(`web: Submit to the board at ${board.base}: asked ${JSON.stringify(asked)}; the row says "${row[5]}"; ` +
+                `the board's entry: ${entry.name}, ${entry.status}, score ${entry.score}`);
+    assert.deepStrictEqual(asked.length, 1, 'the name was not asked exactly once');
+    assert.strictEqual(row[5], 'verified, ' + play.score);
+    assert.deepStrictEqual([entry.name, entry.status, entry.score], [PLAYER, 'verified', play.score]);
+    await page.close();
+  } finally {
+    board.child.kill();
+  }
 }
 
 // The settings: changed, kept across a reload (localStorage), given to the
@@ -243,6 +405,20 @@ async function settings(browser, base, errors, shots) {
     set('set-stage', '2');
     set('set-scale', 'fill');
   });
+  // Keys: each row's buttons take the next key pressed, or clear the row.
+  for (const k of KEY_CHANGES) {
+    await page.click(`#keys-table tr[data-action=${k.action}] [data-keys=${k.button}]`);
+    if (k.key) await page.keyboard.press(k.key, {delay: 50});
+  }
+  const bound = await page.evaluate(() => ({
+    rows: Object.fromEntries([...document.querySelectorAll('#keys-table tr')].map(r => [r.dataset.action, r.cells[1].textContent])),
+    help: document.getElementById('keys').textContent, pause: document.getElementById('state-pause').textContent,
+  }));
+  console.log(`web: keys bound in the settings: fire "${bound.rows.fire}", pause "${bound.rows.pause}"; the pause's note ` +
+              `"${bound.pause}"`);
+  for (const [action, keys] of Object.entries(KEYS_BOUND)) assert.strictEqual(bound.rows[action], keys, action);
+  assert.ok(bound.help.includes('X: fire'), 'the key help does not follow the bindings: ' + bound.help);
+  assert.strictEqual(bound.pause, 'Paused: F1 or P resumes');
   if (shots) await page.screenshot({path: path.join(shots, 'web-settings.png')});
   await page.reload();
   await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
@@ -255,10 +431,21 @@ async function settings(browser, base, errors, shots) {
   await page.keyboard.press('Space', {delay: 50});
   await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 30000});
   const args = await page.evaluate(() => Module.arguments.join(' '));
+  // The game reads the bound key as its action, and the key let go of it no more.
+  const held = [];
+  for (const key of ['KeyX', 'ControlLeft']) {
+    await page.keyboard.down(key);
+    await sleep(100);
+    held.push(await page.evaluate(vk => Module._tyvok_key_held(vk), VK_CONTROL));
+    await page.keyboard.up(key);
+    await sleep(100);
+  }
+  console.log(`web: with fire bound to X: X held reads as fire ${held[0]}, Left Ctrl ${held[1]}`);
+  assert.deepStrictEqual(held, [1, 0]);
   console.log(`web: settings after a reload: ${JSON.stringify(kept)}; the game was given "${args}"`);
   assert.deepStrictEqual([kept.music, kept.effects, kept.mute, kept.stage, kept.scale], ['40', '75', true, '2', 'fill']);
   assert.strictEqual(kept.sound, 'Sound off (muted in the settings).');
-  assert.match(args, /--effects-volume 75 --music-volume 40 --stage 2/);
+  assert.match(args, /--effects-volume 75 --music-volume 40 --stage 2 --key-fire X --key-pause F1, P/);
   await page.click('#settings-open');
   await page.click('#settings-reset');
   await page.reload();
@@ -266,16 +453,35 @@ async function settings(browser, base, errors, shots) {
   const reset = await page.evaluate(() => [document.getElementById('set-music').value,
                                            document.getElementById('set-mute').checked,
                                            document.getElementById('set-stage').value,
-                                           localStorage.getItem('tyvok.settings')]);
+                                           localStorage.getItem('tyvok.settings'),
+                                           document.querySelector('#keys-table tr[data-action=fire]').cells[1].textContent,
+                                           document.getElementById('state-pause').textContent]);
   console.log(`web: after Reset and a reload: ${JSON.stringify(reset)}`);
-  assert.deepStrictEqual(reset, ['100', false, '1', null]);
+  assert.deepStrictEqual(reset, ['100', false, '1', null, 'Left Ctrl, Right Ctrl, Z, Space', 'Paused: F1 resumes']);
   await page.close();
 }
+
+// The key changes the settings' rows get, and what the rows then say.
+const KEY_CHANGES = [
+  {action: 'fire', button: 'clear'},
+  {action: 'fire', button: 'add', key: 'KeyX'},
+  {action: 'pause', button: 'add', key: 'KeyP'},
+];
+const KEYS_BOUND = {fire: 'X', pause: 'F1, P', up: 'Up'};
 
 // Touch on a phone (390 x 844): a tap starts, a tap on the title's first item
 // starts the stage, and two fingers at once steer right on the pad and hold
 // fire: the game reads Right and Ctrl held and fires, and lets both go after.
 const VK_RIGHT = 0x27, VK_CONTROL = 0x11;
+// Where on the pad a finger pushes (of its width and height), and the way
+// the craft goes: right, left, up, then down (it starts near the bottom).
+const PAD_WAYS = [
+  {name: 'right', at: [0.95, 0.5], axis: 'x', sign: 1},
+  {name: 'left', at: [0.05, 0.5], axis: 'x', sign: -1},
+  {name: 'up', at: [0.5, 0.05], axis: 'y', sign: -1},
+  {name: 'down', at: [0.5, 0.95], axis: 'y', sign: 1},
+];
+const MIN_CRAFT_MOVE = 20;  // pixels in 0.4 s: the craft goes several a frame
 
 async function touch(browser, base, errors, shots) {
   const page = await browser.newPage();
@@ -302,6 +508,23 @@ async function touch(browser, base, errors, shots) {
                        return {x: r.left, y: r.top, w: r.width, h: r.height}; };
     return {pad: box('pad'), fire: box('fire')};
   }));
+  // Each way on the pad moves the craft that way on the picture (as the game counts its place).
+  const craft = () => page.evaluate(() => ({x: Module._tyvok_craft_x(), y: Module._tyvok_craft_y()}));
+  await page.waitForFunction(() => Module._tyvok_craft_x() >= 0, {timeout: 10000});
+  for (const way of PAD_WAYS) {
+    const at = {x: layout.pad.x + layout.pad.w * way.at[0], y: layout.pad.y + layout.pad.h * way.at[1], id: 1};
+    const from = await craft();
+    await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [at]});
+    await sleep(400);
+    const to = await craft();
+    await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await sleep(100);
+    const moved = {x: to.x - from.x, y: to.y - from.y};
+    console.log(`web: phone: the pad pushed ${way.name}: the craft from ${from.x},${from.y} to ${to.x},${to.y}`);
+    assert.ok(moved[way.axis] * way.sign >= MIN_CRAFT_MOVE, `the pad pushed ${way.name} did not move the craft that way`);
+    assert.ok(Math.abs(moved[way.axis === 'x' ? 'y' : 'x']) < MIN_CRAFT_MOVE,
+              `the pad pushed ${way.name} moved the craft across too`);
+  }
   const padAt = {x: layout.pad.x + layout.pad.w * 0.95, y: layout.pad.y + layout.pad.h / 2, id: 1};
   const fireAt = {x: layout.fire.x + layout.fire.w / 2, y: layout.fire.y + layout.fire.h / 2, id: 2};
   const effects0 = await page.evaluate(() => Module.tyvokPage.effects);
@@ -583,7 +806,9 @@ async function compressed(site) {
     const errors = [];
     for (const r of REPLAYS) await replay(browser, base, errors, r);
     await failures(browser, base, o.shots);
-    await watchDemo(browser, base, errors, o.shots);
+    for (const way of WATCH_WAYS) await watchDemo(browser, base, errors, o.shots, way);
+    await watchDemo(browser, base, errors, o.shots, await keptPlay(browser, base, errors, o, work, o.shots));
+    await submitPlay(browser, path.resolve(o.site), errors, o, work);
     await settings(browser, base, errors, o.shots);
     await touch(browser, base, errors, o.shots);
     await offline(browser, path.resolve(o.site), errors);
