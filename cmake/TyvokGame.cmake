@@ -85,15 +85,6 @@ add_library(tyvok_game STATIC ${game_sources})
 target_link_libraries(tyvok_game PUBLIC tyvok_platform)
 target_compile_definitions(tyvok_game PUBLIC TYVOK_VERSION="${TYVOK_VERSION_STRING}")
 
-# tyvok --submit reaches a score board with libcurl, when it is there; without
-# it the option says that this build cannot.
-if(NOT EMSCRIPTEN)
-  find_package(CURL QUIET)
-  if(CURL_FOUND)
-    target_link_libraries(tyvok_game PUBLIC CURL::libcurl)
-    target_compile_definitions(tyvok_game PRIVATE TYVOK_WITH_CURL)
-  endif()
-endif()
 
 # tyvok_backend(NAME [LIBRARY...]): the OBJECT library tyvok_backend_NAME of
 # every source in platform/NAME/, on the platform and the libraries named.
@@ -110,6 +101,15 @@ endfunction()
 tyvok_sources(desktop_sources ${TYVOK_DESKTOP_DIRS})
 add_library(tyvok_desktop STATIC ${desktop_sources})
 target_link_libraries(tyvok_desktop PUBLIC tyvok_game)
+# tyvok --submit reaches a score board with libcurl, when it is there; without
+# it the option says that this build cannot.
+if(NOT EMSCRIPTEN)
+  find_package(CURL QUIET)
+  if(CURL_FOUND)
+    target_link_libraries(tyvok_desktop PUBLIC CURL::libcurl)
+    target_compile_definitions(tyvok_desktop PRIVATE TYVOK_WITH_CURL)
+  endif()
+endif()
 
 if(TYVOK_WITH_HEADLESS)
   tyvok_backend(headless PNG::PNG)

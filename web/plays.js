@@ -246,16 +246,16 @@
     return put(play).then(show);
   }
 
-  // The entry's status until it is no longer pending (or POLLS looks).
-  function poll(play, url, left) {
+  // The entry's status until it is no longer pending (or POLLS looks), the first look after WAIT ms.
+  function poll(play, url, left, wait) {
     if (left <= 0) return Promise.resolve();
-    return new Promise(function(r) { setTimeout(r, POLL_MS); }).then(function() {
+    return new Promise(function(r) { setTimeout(r, wait); }).then(function() {
       return fetch(url, {cache: 'no-store'});
     }).then(function(r) {
       if (!r.ok) return answerError(r).then(function(why) { return setEntry(play, {status: 'unknown', error: why}); });
       return r.json().then(function(entry) {
         return setEntry(play, entry).then(function() {
-          if (entry.status === 'pending') return poll(play, url, left - 1);
+          if (entry.status === 'pending') return poll(play, url, left - 1, POLL_MS);
         });
       });
     }, function(e) {
@@ -279,8 +279,9 @@
       }
       return r.json().then(function(j) {
         note('Sent ' + play.name + ' as ' + name + '.');
-        return setEntry(play, {id: j.id, status: j.status}).then(function() {
-          return poll(play, base + '/api/entries/' + encodeURIComponent(j.id), POLLS);
+        // A demo the board has already judged (the same one sent before) is looked up at once, for its score.
+        return setEntry(play, {id: j.id, status: 'pending'}).then(function() {
+          return poll(play, base + '/api/entries/' + encodeURIComponent(j.id), POLLS, j.status === 'pending' ? POLL_MS : 0);
         });
       });
     }, function(e) {
