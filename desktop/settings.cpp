@@ -12,11 +12,11 @@ namespace {
 // every line's value is parsed) and leaves the setting as it was.
 struct Entry {
     SettingInfo info;
-    std::function<bool(const std::string& value, Settings& s, std::string& expected)> parse;
+    std::function<bool(std::string_view value, Settings& s, std::string& expected)> parse;
     std::function<std::string(const Settings& s)> format;
 };
 
-bool bParseBool(const std::string& v, bool& out) {
+bool bParseBool(std::string_view v, bool& out) {
     for (const char* yes : {"yes", "true", "on", "1"})
         if (v == yes) return out = true, true;
     for (const char* no : {"no", "false", "off", "0"})
@@ -26,7 +26,7 @@ bool bParseBool(const std::string& v, bool& out) {
 
 std::string YesNo(bool b) { return b ? "yes" : "no"; }
 
-bool bParseNumber(const std::string& v, int lo, int hi, int& out) {
+bool bParseNumber(std::string_view v, int lo, int hi, int& out) {
     if (v.empty() || v.size() > 6) return false;
     int n = 0;
     for (char c : v) {
@@ -40,7 +40,7 @@ bool bParseNumber(const std::string& v, int lo, int hi, int& out) {
 
 Entry BoolEntry(const char* name, std::vector<std::string> comment, bool Settings::*field) {
     return {{name, std::move(comment)},
-            [field](const std::string& v, Settings& s, std::string& expected) {
+            [field](std::string_view v, Settings& s, std::string& expected) {
                 expected = "yes or no";
                 return bParseBool(v, s.*field);
             },
@@ -49,7 +49,7 @@ Entry BoolEntry(const char* name, std::vector<std::string> comment, bool Setting
 
 Entry NumberEntry(const char* name, std::vector<std::string> comment, int Settings::*field, int lo, int hi) {
     return {{name, std::move(comment)},
-            [field, lo, hi](const std::string& v, Settings& s, std::string& expected) {
+            [field, lo, hi](std::string_view v, Settings& s, std::string& expected) {
                 if (bParseNumber(v, lo, hi, s.*field)) return true;
                 expected = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
                 return false;
@@ -77,7 +77,7 @@ Entry BindingEntry(const plat::ActionInfo& action, bool bPad) {
     else
         comment = {action.pHelp};
     return {{name, std::move(comment)},
-            [i, bPad](const std::string& v, Settings& s, std::string& expected) {
+            [i, bPad](std::string_view v, Settings& s, std::string& expected) {
                 std::vector<std::string> names;
                 std::string unknown;
                 if (plat::bParseKeyList(v, bPad, names, unknown)) {
@@ -103,14 +103,14 @@ const std::vector<Entry>& Entries() {
         e.push_back({{"window_size",
                       {"", "The window's size, WIDTHxHEIGHT (kept when the window is resized), or auto:",
                        "from the scale."}},
-                     [](const std::string& v, Settings& s, std::string& expected) {
+                     [](std::string_view v, Settings& s, std::string& expected) {
                          if (v == "auto") {
                              s.iWindowWidth = s.iWindowHeight = 0;
                              return true;
                          }
                          const std::size_t x = v.find('x');
                          int w = 0, h = 0;
-                         if (x == std::string::npos || !bParseNumber(v.substr(0, x), kMinWindowWidth, 16384, w) ||
+                         if (x == std::string_view::npos || !bParseNumber(v.substr(0, x), kMinWindowWidth, 16384, w) ||
                              !bParseNumber(v.substr(x + 1), kMinWindowHeight, 16384, h)) {
                              expected = "WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto";
                              return false;
@@ -139,8 +139,8 @@ const std::vector<Entry>& Entries() {
         e.push_back({{"soundfont",
                       {"", "The General MIDI soundfont (.sf2 or .sf3) for the music; empty: the first",
                        "found on the system."}},
-                     [](const std::string& v, Settings& s, std::string&) {
-                         s.soundfont = v;
+                     [](std::string_view v, Settings& s, std::string&) {
+                         s.soundfont.assign(v);
                          return true;
                      },
                      [](const Settings& s) { return s.soundfont; }});
@@ -152,7 +152,7 @@ const std::vector<Entry>& Entries() {
 }
 
 // Looked up for every line a file has: a table, not a walk through the entries.
-const Entry* pFind(const std::string& name) {
+const Entry* pFind(std::string_view name) {
     static const std::unordered_map<std::string_view, const Entry*> byName = [] {
         std::unordered_map<std::string_view, const Entry*> m;
         for (const Entry& e : Entries()) m.emplace(e.info.name, &e);
@@ -197,7 +197,7 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
         if (line.key.empty()) continue;
         const Entry* pEntry = pFind(line.key);
         if (pEntry == nullptr) {
-            report(number, [&] { return "unknown setting \"" + line.key + "\""; });
+            report(number, [&] { return "unknown setting \"" + std::string(line.key) + "\""; });
             continue;
         }
         int& first = firstLine[static_cast<std::size_t>(pEntry - Entries().data())];
@@ -205,7 +205,7 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
             first = number;
         } else if (first > 0) {
             report(number, [&] {
-                return line.key + " is set again (first on line " + std::to_string(first) +
+                return std::string(line.key) + " is set again (first on line " + std::to_string(first) +
                        "): the last line that can be read counts";
             });
             first = -1;  // named once
@@ -214,7 +214,7 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
         // Each parse writes its setting only when the value reads whole.
         if (!pEntry->parse(line.value, s, expected)) {
             const std::string kept = pEntry->format(s);
-            report(number, [&] { return line.key + ": expected " + expected + "; keeping " + (kept.empty() ? "none" : kept); });
+            report(number, [&] { return std::string(line.key) + ": expected " + expected + "; keeping " + (kept.empty() ? "none" : kept); });
         }
     }
     return s;
