@@ -14,6 +14,8 @@ struct Entry {
     SettingInfo info;
     std::function<bool(std::string_view value, Settings& s, std::string& expected)> parse;
     std::function<std::string(const Settings& s)> format;
+    // Whether two settings' values are written the same (without writing them).
+    std::function<bool(const Settings& a, const Settings& b)> same;
 };
 
 bool bParseBool(std::string_view v, bool& out) {
@@ -44,7 +46,8 @@ Entry BoolEntry(const char* name, std::vector<std::string> comment, bool Setting
                 expected = "yes or no";
                 return bParseBool(v, s.*field);
             },
-            [field](const Settings& s) { return YesNo(s.*field); }};
+            [field](const Settings& s) { return YesNo(s.*field); },
+            [field](const Settings& a, const Settings& b) { return a.*field == b.*field; }};
 }
 
 Entry NumberEntry(const char* name, std::vector<std::string> comment, int Settings::*field, int lo, int hi) {
@@ -54,7 +57,8 @@ Entry NumberEntry(const char* name, std::vector<std::string> comment, int Settin
                 expected = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
                 return false;
             },
-            [field](const Settings& s) { return std::to_string(s.*field); }};
+            [field](const Settings& s) { return std::to_string(s.*field); },
+            [field](const Settings& a, const Settings& b) { return a.*field == b.*field; }};
 }
 
 Entry BindingEntry(const plat::ActionInfo& action, bool bPad) {
@@ -89,7 +93,13 @@ Entry BindingEntry(const plat::ActionInfo& action, bool bPad) {
                                 : "key names such as Z, Space, Left Ctrl, Keypad +, F1 (not \"" + unknown + "\")";
                 return false;
             },
-            [i, bPad](const Settings& s) { return plat::FormatKeyList((bPad ? s.bindings.pad : s.bindings.keys)[i]); }};
+            [i, bPad](const Settings& s) { return plat::FormatKeyList((bPad ? s.bindings.pad : s.bindings.keys)[i]); },
+            [i, bPad](const Settings& a, const Settings& b) {
+                const std::vector<std::string>& x = (bPad ? a.bindings.pad : a.bindings.keys)[i];
+                const std::vector<std::string>& y = (bPad ? b.bindings.pad : b.bindings.keys)[i];
+                // Lists that differ are still the same when written alike.
+                return x == y || plat::FormatKeyList(x) == plat::FormatKeyList(y);
+            }};
 }
 
 const std::vector<Entry>& Entries() {
@@ -122,6 +132,12 @@ const std::vector<Entry>& Entries() {
                      [](const Settings& s) {
                          if (s.iWindowWidth <= 0 || s.iWindowHeight <= 0) return std::string("auto");
                          return std::to_string(s.iWindowWidth) + "x" + std::to_string(s.iWindowHeight);
+                     },
+                     [](const Settings& a, const Settings& b) {
+                         const bool bAutoA = a.iWindowWidth <= 0 || a.iWindowHeight <= 0;
+                         const bool bAutoB = b.iWindowWidth <= 0 || b.iWindowHeight <= 0;
+                         if (bAutoA || bAutoB) return bAutoA == bAutoB;
+                         return a.iWindowWidth == b.iWindowWidth && a.iWindowHeight == b.iWindowHeight;
                      }});
         e.push_back(BoolEntry("smooth_scaling",
                               {"", "Fill the screen or window: the picture is enlarged by the largest whole",
@@ -143,7 +159,8 @@ const std::vector<Entry>& Entries() {
                          s.soundfont.assign(v);
                          return true;
                      },
-                     [](const Settings& s) { return s.soundfont; }});
+                     [](const Settings& s) { return s.soundfont; },
+                     [](const Settings& a, const Settings& b) { return a.soundfont == b.soundfont; }});
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, false));
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, true));
         return e;
@@ -263,18 +280,15 @@ void StoreSettings(const Settings& now, const Settings& before, SettingsFile& fi
     const std::vector<Entry>& entries = Entries();
     // Values are read only for the settings that changed: the others need no
     // line but the last that names them, and none when no line does.
-    std::vector<std::string> values(entries.size());
+    // A value is written out only where a line takes it.
     std::vector<bool> bChanged(entries.size(), false);
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        values[k] = entries[k].format(now);
-        bChanged[k] = values[k] != entries[k].format(before);
-    }
+    for (std::size_t k = 0; k < entries.size(); ++k) bChanged[k] = !entries[k].same(now, before);
     const std::vector<int> taken = TakenLines(file, &bChanged);
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const Entry& e = entries[k];
         // No line names it (TakenLines saw every line): added without a search.
-        if (taken[k] == 0) file.Add(e.info.name, values[k], e.info.comment);
-        else if (bChanged[k]) file.Set(e.info.name, values[k], e.info.comment, taken[k]);
+        if (taken[k] == 0) file.Add(e.info.name, e.format(now), e.info.comment);
+        else if (bChanged[k]) file.Set(e.info.name, e.format(now), e.info.comment, taken[k]);
     }
 }
 
