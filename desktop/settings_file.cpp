@@ -77,21 +77,32 @@ SettingsFile SettingsFile::Parse(std::string_view text) {
     return file;
 }
 
+// Views made from the places without substr's checks: every line of a file is made into one, often.
 SettingsFile::Line SettingsFile::LineAt(std::size_t i) const {
     const Place& p = m_places[i];
-    const std::string_view text = std::string_view(m_text).substr(p.start, p.length);
+    const char* pText = m_text.data() + p.start;
     Line line;
-    line.text = text;
-    line.end = std::string_view(m_text).substr(p.start + p.length, p.endLength);
-    line.key = text.substr(p.keyStart, p.keyLength);
-    line.value = text.substr(p.valueStart, p.valueEnd - p.valueStart);
+    line.text = std::string_view(pText, p.length);
+    line.end = std::string_view(pText + p.length, p.endLength);
+    line.key = std::string_view(pText + p.keyStart, p.keyLength);
+    line.value = std::string_view(pText + p.valueStart, p.valueEnd - p.valueStart);
     line.bFaulty = p.bFaulty;
     return line;
 }
 
 std::string_view SettingsFile::KeyAt(std::size_t i) const {
     const Place& p = m_places[i];
-    return std::string_view(m_text).substr(p.start + p.keyStart, p.keyLength);
+    return std::string_view(m_text.data() + p.start + p.keyStart, p.keyLength);
+}
+
+void SettingsFile::AppendLineEnd() {
+    // The first line's own break, or "\n" when it has none (or there is no line yet).
+    if (m_places.empty() || m_places.front().endLength == 0) {
+        m_text += '\n';
+        return;
+    }
+    const Place& first = m_places.front();
+    m_text.append(m_text, first.start + first.length, first.endLength);
 }
 
 std::optional<std::string> SettingsFile::Value(std::string_view key) const {
@@ -107,18 +118,20 @@ int SettingsFile::LineOf(std::string_view key) const {
 }
 
 void SettingsFile::Append(std::string_view a, std::string_view b, std::string_view c) {
-    const std::string_view first = m_places.empty() ? std::string_view() : LineAt(0).end;
-    const std::string end(first.empty() ? "\n" : first);
     if (!m_places.empty() && m_places.back().endLength == 0) {
-        m_text += end;
-        m_places.back().endLength = end.size();
+        const std::size_t before = m_text.size();
+        AppendLineEnd();
+        m_places.back().endLength = m_text.size() - before;
     }
+    const std::size_t start = m_text.size();
+    m_text.append(a).append(b).append(c);
+    const std::size_t length = m_text.size() - start;
+    AppendLineEnd();
     Place& place = m_places.emplace_back();
-    place.start = m_text.size();
-    place.length = a.size() + b.size() + c.size();
-    place.endLength = end.size();
-    m_text.append(a).append(b).append(c).append(end);
-    ReadLine(std::string_view(m_text).substr(place.start, place.length), place);
+    place.start = start;
+    place.length = length;
+    place.endLength = m_text.size() - start - length;
+    ReadLine(std::string_view(m_text.data() + start, length), place);
 }
 
 void SettingsFile::Set(std::string_view key, std::string_view value, const std::vector<std::string>& comment,

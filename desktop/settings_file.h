@@ -92,6 +92,8 @@ public:
 private:
     Line LineAt(std::size_t i) const;
     std::string_view KeyAt(std::size_t i) const;
+    // The file's line break (the first line's, else "\n") at the end of the text.
+    void AppendLineEnd();
     // A new line at the end of the text: a, b and c one after the other.
     void Append(std::string_view a, std::string_view b = {}, std::string_view c = {});
 
