@@ -8,7 +8,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 enum class LoopRules {
     // The original's: the Esc and F1 latch is re-armed only by the key-down
@@ -29,7 +28,3 @@ inline bool bMendedLoop() { return GetLoopRules() == LoopRules::Mended; }
 // The rules of a number (a demo's rules line, the harness's --rules), or nothing.
 std::optional<LoopRules> LoopRulesOf(int iNumber);
 
-// The rules a key script is played under: a demo's (its header's rules line,
-// the original's when it has none), the latest for a script without a demo
-// header. Nothing, with a one-line reason, for rules this version does not know.
-std::optional<LoopRules> ScriptLoopRules(const std::string& script, std::string& error);

@@ -1,10 +1,9 @@
 #include "app/main_loop.h"
 
-#include "desktop/demo_playback.h"
-#include "desktop/demo_recorder.h"
 #include "base/error.h"
 #include "base/globals.h"
 #include "app/lives_at_end.h"
+#include "app/loop_hooks.h"
 #include "app/stage.h"
 #include "app/title.h"
 #include "app/vel_win.h"
@@ -12,7 +11,7 @@
 
 void MainLoop() {
     ++uLoopTurns;
-    NoteDemoTurn();
+    HookStepStarts();  // Port: the program's (a demo's count of turns)
     switch (wTask) {
     case TASK_INIT:
         InitTitle();
@@ -30,11 +29,8 @@ void MainLoop() {
         PlayStage();
         break;
     case TASK_QUIT:
-        // Port: the run played back quits; the game does not, it goes back to the title menu.
-        if (bDemoPlaybackActive()) {
-            EndDemoPlayback();
-            break;
-        }
+        // Port: a run played back quits, the game does not: the program takes it back to the title menu.
+        if (bHookQuitTaken()) break;
         plat::PostMessage(pVelWin->hGetWnd(), plat::WM_CLOSE, 0, 0);
         break;
     default:

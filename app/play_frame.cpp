@@ -1,12 +1,13 @@
 #include "app/play_frame.h"
 
 #include "app/closing_lines.h"
-#include "desktop/demo_recorder.h"
+#include "app/demo_checkpoint.h"
 #include "app/frame_clock.h"
 #include "base/geometry.h"
 #include "base/globals.h"
 #include "app/lives_at_end.h"
-#include "desktop/run_stats.h"
+#include "app/loop_hooks.h"
+#include "app/play_marks.h"
 #include "app/win_main.h"
 #include "draw/vel_draw.h"
 #include "han/vel_han.h"
@@ -75,7 +76,7 @@ void PlayFrame(int iStage) {
     case plat::FrameVerdict::OnTime: bDraw = TRUE; break;
     case plat::FrameVerdict::Clock: break;
     }
-    NoteDemoFrame(dwStageFrame, bDraw != FALSE);
+    HookFrameChecked(dwStageFrame, bDraw != FALSE);  // Port: the program's (a demo's late frames)
     if (bDraw) {
         bDrawingPlayFrame = TRUE;
         DrawPlayFrame(iStage, sTick);
@@ -83,7 +84,7 @@ void PlayFrame(int iStage) {
         // wait lets it go (that comes in pairs): the frames reach the screen evenly.
         plat::ShowNextFlipAt(dwBaseTime + wFrameTime);
         pVelDraw->Flip();
-        NoteFrameShown(dwStageFrame);  // Port: the figures of --stats
+        HookFrameShown(dwStageFrame);  // Port: the program's (the figures of --stats)
         bDrawingPlayFrame = FALSE;
         WaitFrameClock();
         ++dwFramesDrawn;
@@ -92,4 +93,6 @@ void PlayFrame(int iStage) {
     }
     AdvanceFrameClock();
     NotePlayFrameLives(pVelList->cGetLife());  // Port: the figures of --stats, the harness and a demo's end
+    NotePlayFrameMarks();   // Port: the marks of the harness's summary and a demo's end
+    NoteCheckpointFrame();  // Port: a demo's checkpoints
 }

@@ -10,6 +10,7 @@
 #include "draw/vel_draw.h"
 #include "han/vel_han.h"
 #include "objects/kinds.h"
+#include "objects/sprite_sets.h"
 #include "objects/player_craft.h"
 #include "objects/vel_list.h"
 #include "sound/vel_music.h"

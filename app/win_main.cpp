@@ -1,16 +1,14 @@
 #include "app/win_main.h"
 
-#include "desktop/demo_playback.h"
-#include "desktop/demo_recorder.h"
 #include "base/error.h"
 #include "base/geometry.h"
 #include "app/frame_clock.h"
 #include "base/globals.h"
 #include "base/keys.h"
 #include "app/lives_at_end.h"
+#include "app/loop_hooks.h"
 #include "app/loop_rules.h"
 #include "app/main_loop.h"
-#include "desktop/run_stats.h"
 #include "app/stage.h"
 #include "app/title.h"
 #include "app/vel_win.h"
@@ -63,7 +61,7 @@ BOOL bStartUp() {
 }
 
 BOOL bLoopTurn(int& iExitCode, void (*pWait)()) {
-    CheckDemoPlayback();  // Port: a demo played back that has come to its end gives way to the player
+    HookTurnStarts();  // Port: the program's (a demo played back that has come to its end gives way to the player)
     plat::MSG msg;
     if (plat::PeekMessage(&msg)) {
         if (!plat::GetMessage(&msg)) {
@@ -79,7 +77,7 @@ BOOL bLoopTurn(int& iExitCode, void (*pWait)()) {
         // turning again at once.
         if (wTask == TASK_MENU && wMenuTask == MENU_SELECT) plat::WaitMessageTimeout(kMenuIdleMs);
     } else {
-        NoteLoopAsleep();  // Port: the figures of --stats
+        HookLoopAsleep();  // Port: the program's (the figures of --stats)
         pWait();
     }
     return TRUE;
@@ -180,8 +178,7 @@ void ShowPauseInTitle() {
 }
 
 void OnDestroy() {
-    NoteDemoEnd();
-    if (pVelList != nullptr) NoteGameEnds(pVelList->cGetLife());  // Port: the figures of --stats
+    HookGameEnds();  // Port: the program's (a demo's end line, the figures of --stats)
     if (pVelDraw != nullptr && pVelDraw->pGetDD() != nullptr) pVelDraw->pGetDD()->RestoreDisplayMode();
     // The title picture and a stage still loaded hold surfaces of the display:
     // they go before the display does.

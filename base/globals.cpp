@@ -1,6 +1,5 @@
 #include "base/globals.h"
 
-#include "objects/kinds.h"
 
 CVelWin* pVelWin = nullptr;
 CVelDraw* pVelDraw = nullptr;
@@ -59,17 +58,6 @@ SSpriteDX* pSpriteShotAlipl0 = nullptr;
 SSpriteDX* pSpriteStone = nullptr;
 SSpriteDX* pSpriteExplosion = nullptr;
 
-SSpriteDX*& SpriteSetOf(int iKind) {
-    switch (iKind) {
-    case kKindGround: return pSpriteGround;
-    case kKindCraft: return pSpritePelox;
-    case kKindCraftShot: return pSpriteShotPelox;
-    case kKindAlipl0: return pSpriteAlipl0;
-    case kKindAlipl0Shot: return pSpriteShotAlipl0;
-    case kKindStone: return pSpriteStone;
-    default: return pSpriteExplosion;
-    }
-}
 plat::DirectSoundBuffer* pDSBBullet = nullptr;
 plat::DirectSoundBuffer* pDSBExpSmall = nullptr;
 plat::DirectSoundBuffer* pDSBExpBig = nullptr;

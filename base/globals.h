@@ -97,8 +97,6 @@ extern SSpriteDX* pSpriteAlipl0;
 extern SSpriteDX* pSpriteShotAlipl0;
 extern SSpriteDX* pSpriteStone;
 extern SSpriteDX* pSpriteExplosion;
-// The one of them that holds the sprite set of kObjectKinds[iKind] (objects/kinds.h).
-SSpriteDX*& SpriteSetOf(int iKind);
 extern plat::DirectSoundBuffer* pDSBBullet;
 extern plat::DirectSoundBuffer* pDSBExpSmall;
 extern plat::DirectSoundBuffer* pDSBExpBig;

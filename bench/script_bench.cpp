@@ -21,13 +21,13 @@ void Replay(benchmark::State& state, const char* pLine, long long playFrame) {
     const std::string text = Lines(pLine, state.range(0));
     for (auto _ : state) {
         std::string error;
-        auto events = plat::ParseKeyScript(text, error);
+        auto events = plat::replay::ParseKeyScript(text, error);
         if (!events) {
             state.SkipWithError(error.c_str());
             return;
         }
-        plat::common::ScriptQueue queue(std::move(*events));
-        plat::common::ScriptClock now;
+        plat::replay::ScriptQueue queue(std::move(*events));
+        plat::replay::ScriptClock now;
         now.playFrame = playFrame;
         std::size_t taken = 0;
         // Every turn takes a line at least: bounded by the lines, with room.

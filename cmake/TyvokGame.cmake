@@ -4,8 +4,9 @@
 #
 #   tyvok_platform          the services the game calls, the backend helpers,
 #                           the start-up options and util/
-#   tyvok_game              base/ app/ draw/ han/ objects/ sound/, and desktop/
-#                           (without desktop/main.cpp)
+#   tyvok_game              base/ app/ draw/ han/ objects/ sound/
+#   tyvok_desktop           desktop/: the desktop program above the game
+#                           (its entry point, desktop/main/, is tyvok's own)
 #   tyvok_backend_headless  the headless backend
 #   tyvok_backend_sdl       the SDL backend (when TYVOK_WITH_SDL)
 #   tyvok_backend_web       the web backend (when building with Emscripten, web/)
@@ -40,7 +41,8 @@ endif()
 
 # The folders of each library; the layering test reads the same lists.
 set(TYVOK_PLATFORM_DIRS platform platform/common platform/options platform/replay)
-set(TYVOK_GAME_DIRS base app draw han objects sound desktop)
+set(TYVOK_GAME_DIRS base app draw han objects sound)
+set(TYVOK_DESKTOP_DIRS desktop)
 # The backends, each the folder platform/<name>/ made into tyvok_backend_<name>
 # (tyvok_backend below).
 set(TYVOK_BACKENDS headless sdl web)
@@ -79,7 +81,6 @@ if(NOT EMSCRIPTEN)
 endif()
 
 tyvok_sources(game_sources ${TYVOK_GAME_DIRS})
-list(FILTER game_sources EXCLUDE REGEX "/desktop/main\\.cpp$")
 add_library(tyvok_game STATIC ${game_sources})
 target_link_libraries(tyvok_game PUBLIC tyvok_platform)
 target_compile_definitions(tyvok_game PUBLIC TYVOK_VERSION="${TYVOK_VERSION_STRING}")
@@ -95,6 +96,10 @@ function(tyvok_backend name)
   target_link_libraries(tyvok_backend_${name} PUBLIC tyvok_platform ${ARGN})
   target_compile_definitions(tyvok_backend_${name} PRIVATE TYVOK_APP_ID="${TYVOK_APP_ID}")
 endfunction()
+
+tyvok_sources(desktop_sources ${TYVOK_DESKTOP_DIRS})
+add_library(tyvok_desktop STATIC ${desktop_sources})
+target_link_libraries(tyvok_desktop PUBLIC tyvok_game)
 
 if(TYVOK_WITH_HEADLESS)
   tyvok_backend(headless PNG::PNG)

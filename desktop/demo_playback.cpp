@@ -4,7 +4,8 @@
 #include "desktop/demo_header.h"
 #include "base/globals.h"
 #include "app/lives_at_end.h"
-#include "app/loop_rules.h"
+#include "desktop/demo_rules.h"
+#include "desktop/game_progress.h"
 #include "desktop/options.h"
 #include "app/win_main.h"
 #include "objects/vel_list.h"
@@ -13,9 +14,9 @@
 
 bool bStartDemoPlayback(const std::string& file, bool bForce, std::string& error) {
     std::string text;
-    if (!plat::bReadKeyScriptFile(file, text, error)) return false;
+    if (!plat::replay::bReadKeyScriptFile(file, text, error)) return false;
     std::string why;
-    auto events = plat::ParseKeyScript(text, why);
+    auto events = plat::replay::ParseKeyScript(text, why);
     if (!events) {
         error = file + ": " + why;
         return false;
@@ -45,24 +46,19 @@ bool bStartDemoPlayback(const std::string& file, bool bForce, std::string& error
     }
     SetLoopRules(*rules);  // a demo plays under the rules it was recorded with
     if (facts.stage) byStage = static_cast<BYTE>(*facts.stage);
-    plat::StartPlayback(std::move(*events), [] {
-        plat::GameProgress p;
-        p.playFrame = wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1;
-        p.turns = uLoopTurns;
-        return p;
-    });
+    plat::replay::StartPlayback(std::move(*events), GameProgressNow);
     return true;
 }
 
-bool bDemoPlaybackActive() { return plat::bPlaybackActive(); }
+bool bDemoPlaybackActive() { return plat::replay::bPlaybackActive(); }
 
 void CheckDemoPlayback() {
-    if (plat::bPlaybackOver()) EndDemoPlayback();
+    if (plat::replay::bPlaybackOver()) EndDemoPlayback();
 }
 
 void EndDemoPlayback() {
-    if (!plat::bPlaybackActive()) return;
-    plat::StopPlayback();
+    if (!plat::replay::bPlaybackActive()) return;
+    plat::replay::StopPlayback();
     // The player takes over from where the demo stopped: not paused, not
     // switched away, with keys of its own.
     SetLoopRules(kLatestLoopRules);

@@ -13,9 +13,12 @@
 #include <string>
 #include <utility>
 
-#include "desktop/demo_header.h"
+#include "app/demo_lines.h"
 #include "base/globals.h"
+#include "desktop/demo_header.h"
+#include "desktop/play_keeper.h"
 #include "app/lives_at_end.h"
+#include "app/play_marks.h"
 #include "objects/vel_list.h"
 #include "platform/replay/input_record.h"
 #include "platform/replay/key_script.h"
@@ -57,6 +60,8 @@ int iWriteAll(int fd, const char* p, std::size_t n) {
 }
 
 struct Recorder {
+    bool bOn = false;  // a --record file, the kept plays, or both take the lines
+    bool bInPlay = false;  // the turn before was a play frame's: a kept play is open
     DemoFile file;
     std::string name;
     bool bWriteFailed = false;
@@ -94,23 +99,49 @@ void Write(const std::string& text) {
     }
 }
 
-void WriteLine(const std::string& line) { Write(line + "\n"); }
+void FlushLate();
+
+// A line of the run: the --record file's and the kept plays'.
+void WriteLine(const std::string& line) {
+    Write(line + "\n");
+    KeepRunText(line + "\n");
+}
+
+DemoEnd EndNow() {
+    DemoEnd end;
+    end.score = dwScore;
+    end.stageFrame = dwStageFrame;
+    // The craft at the stage's last play frame, not the count Esc cleared
+    // (a demo recorded before names `lives`, the count at the end).
+    if (const auto lives = LivesAtEnd()) end.livesAtEnd = *lives;
+    end.bInvincible = StageMarks().bInvincible;
+    end.bSpeedChanged = StageMarks().bSpeedChanged;
+    return end;
+}
+
+// The stage in play has ended (or the run ends during it): its kept play too.
+void EndKeptPlay() {
+    if (!g.bInPlay) return;
+    g.bInPlay = false;
+    FlushLate();
+    KeptPlayEnds(EndLine(EndNow()));
+}
 
 void FlushLate() {
     if (g.lateCount == 0) return;
-    plat::ScriptEvent e;
-    e.kind = plat::ScriptEvent::Kind::Late;
+    plat::replay::ScriptEvent e;
+    e.kind = plat::replay::ScriptEvent::Kind::Late;
     e.bAtFrame = true;
     e.at = g.lateFrom;
     e.count = g.lateCount;
-    WriteLine(plat::FormatScriptEvent(e));
+    WriteLine(plat::replay::FormatScriptEvent(e));
     g.turnsAtLastLine = g.turnsBeforeLate;
     g.lateCount = 0;
 }
 
-void Tap(const plat::ScriptEvent& event) {
+void Tap(const plat::replay::ScriptEvent& event) {
     FlushLate();
-    plat::ScriptEvent e = event;
+    plat::replay::ScriptEvent e = event;
     if (wTask == TASK_PLAY) {
         e.bAtFrame = true;
         e.at = static_cast<std::uint64_t>(dwStageFrame) + 1;
@@ -118,7 +149,7 @@ void Tap(const plat::ScriptEvent& event) {
         e.bAfterTurns = true;
         e.at = g.turns - g.turnsAtLastLine;
     }
-    WriteLine(plat::FormatScriptEvent(e));
+    WriteLine(plat::replay::FormatScriptEvent(e));
     g.turnsAtLastLine = g.turns;
     g.bLastTurnPolled = false;
 }
@@ -137,6 +168,7 @@ std::string UtcNow() {
 bool bStartDemoRecording(const std::string& file, std::string& error) {
     if (g.file) close(g.file.fd);
     g = Recorder{};
+    g.bOn = true;
     g.file.fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (!g.file) {
         error = "cannot write " + file + ": " + std::strerror(errno);
@@ -144,21 +176,36 @@ bool bStartDemoRecording(const std::string& file, std::string& error) {
     }
     g.name = file;
     Write(DemoHeader(byStage, UtcNow()));
-    plat::SetInputTap(Tap);
+    plat::replay::SetInputTap(Tap);
     return true;
 }
 
-bool bDemoRecording() { return static_cast<bool>(g.file); }
+void StartKeptPlayRecording() {
+    if (g.bOn) return;
+    g = Recorder{};
+    g.bOn = true;
+    plat::replay::SetInputTap(Tap);
+}
+
+bool bDemoRecording() { return g.bOn; }
 
 void NoteDemoTurn() {
-    if (!g.file) return;
+    if (!g.bOn) return;
+    // A stage's kept play opens at its first play frame, and closes once the title is back.
+    const bool bPlay = wTask == TASK_PLAY;
+    if (bPlay && !g.bInPlay) {
+        g.bInPlay = true;
+        KeptPlayStarts(byStage);
+    } else if (!bPlay && g.bInPlay) {
+        EndKeptPlay();
+    }
     const bool bPoll = wTask == TASK_MENU && wMenuTask == MENU_SELECT;
     if (!(bPoll && g.bLastTurnPolled)) ++g.turns;
     g.bLastTurnPolled = bPoll;
 }
 
 void NoteDemoFrame(DWORD dwFrame, bool bDrawn) {
-    if (!g.file) return;
+    if (!g.bOn) return;
     if (bDrawn) {
         FlushLate();
         return;
@@ -176,21 +223,26 @@ void NoteDemoFrame(DWORD dwFrame, bool bDrawn) {
     g.lateSince = Clock::now();
 }
 
+void NoteDemoCheckpoint(const std::string& line) {
+    if (!g.bOn) return;
+    WriteLine(line);  // a comment: the `+S` count of the next line does not start from it
+}
+
 void NoteDemoEnd() {
+    if (!g.bOn) return;
+    EndKeptPlay();
     if (!g.file || g.bEndWritten || g.bWriteFailed) return;
     FlushLate();
     g.bEndWritten = true;
-    std::string line = "# end: score " + std::to_string(dwScore) + ", stage_frame " + std::to_string(dwStageFrame);
-    // The craft at the stage's last play frame, not the count Esc cleared
-    // (a demo recorded before names `lives`, the count at the end).
-    if (const auto lives = LivesAtEnd()) line += ", lives_at_end " + std::to_string(*lives);
-    WriteLine(line);
+    Write(EndLine(EndNow()) + "\n");  // the run's end, in the --record file alone
 }
 
 void EndDemoRecording() {
-    if (!g.file) return;
+    if (!g.bOn) return;
     NoteDemoEnd();
-    plat::SetInputTap(nullptr);
+    g.bOn = false;
+    plat::replay::SetInputTap(nullptr);
+    if (!g.file) return;
     const bool bSynced = g.bWriteFailed || fsync(g.file.fd) == 0;
     const int error = errno;
     if ((close(std::exchange(g.file.fd, -1)) != 0 || !bSynced) && !g.bWriteFailed)

@@ -11,13 +11,19 @@
 
 // Opens the file and writes the header; false, with a reason, when it cannot.
 bool bStartDemoRecording(const std::string& file, std::string& error);
+// The kept plays (desktop/play_keeper.h) without a --record file; with one, it
+// takes the same lines.
+void StartKeptPlayRecording();
 bool bDemoRecording();
 // MainLoop calls it before every step.
 void NoteDemoTurn();
 // The play frame calls it after the frame clock's check.
 void NoteDemoFrame(DWORD dwFrame, bool bDrawn);
+// A checkpoint's comment line (app/demo_checkpoint.h), without its line break.
+void NoteDemoCheckpoint(const std::string& line);
 // The run's end: writes the closing comment with its score, stage frame and
-// the spare craft at the stage's last play frame (once).
+// the spare craft at the stage's last play frame, and the marks of that
+// stage (app/play_marks.h) (once).
 void NoteDemoEnd();
 void EndDemoRecording();
 

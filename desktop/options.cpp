@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "desktop/kept_plays.h"
 #include "platform/options/key_bindings.h"
 
 namespace {
@@ -65,6 +66,18 @@ const std::vector<OptionEntry>& Entries() {
                  return false;
              }
              s.bScaleGiven = true;
+             return true;
+         }},
+        {{"vsync", nullptr, "wait for the display's refresh before a frame is shown"},
+         [](ParseState& s, const std::string&, std::string&) {
+             s.options.video.vsync = plat::VSync::On;
+             s.options.bVSyncGiven = true;
+             return true;
+         }},
+        {{"no-vsync", nullptr, "show each frame at its time without waiting for the refresh"},
+         [](ParseState& s, const std::string&, std::string&) {
+             s.options.video.vsync = plat::VSync::Off;
+             s.options.bVSyncGiven = true;
              return true;
          }},
         {{"stage", "N", "start the game's stage N (1 or 2) instead of the first"},
@@ -152,8 +165,12 @@ const std::vector<OptionEntry>& Entries() {
              s.options.recordFile = std::filesystem::absolute(value, ec).lexically_normal().string();
              return true;
          }},
-        {{"playdemo", "FILE", "play the demo in FILE back, then go on from the title menu"},
+        {{"playdemo", "FILE", "play the demo FILE (best, best:N, last: a kept play)"},
          [](ParseState& s, const std::string& value, std::string& error) {
+             if (bKeptPlayWord(value)) {
+                 s.options.playDemoFile = value;  // found in the kept plays once the folder is known
+                 return true;
+             }
              std::error_code ec;
              if (value.empty() || !std::filesystem::is_regular_file(value, ec)) {
                  error = "no such file";
@@ -165,6 +182,11 @@ const std::vector<OptionEntry>& Entries() {
         {{"force", nullptr, "play a demo recorded with other data files all the same"},
          [](ParseState& s, const std::string&, std::string&) {
              s.options.bForce = true;
+             return true;
+         }},
+        {{"scores", nullptr, "list the best kept plays of each stage and exit"},
+         [](ParseState& s, const std::string&, std::string&) {
+             s.options.bScores = true;
              return true;
          }},
         {{"help", nullptr, "show this help and exit"}, nullptr},

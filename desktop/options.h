@@ -17,6 +17,7 @@ struct CommandLine {
     // What the command line says for this run over the settings file.
     bool bDisplayGiven = false;  // --window, --fullscreen or --scale
     bool bScaleGiven = false;
+    bool bVSyncGiven = false;  // --vsync or --no-vsync
     int iSfxVolume = -1;    // --sfx-volume, or -1
     int iMusicVolume = -1;  // --music-volume, or -1
     std::string configFile;  // --config, or empty: the usual place
@@ -25,7 +26,8 @@ struct CommandLine {
     // Port: demos. --record FILE writes the run; --playdemo FILE plays one
     // back, refused when recorded with other data unless --force.
     std::string recordFile;
-    std::string playDemoFile;
+    std::string playDemoFile;  // a file, or a kept play: best, best:N, last (desktop/kept_plays.h)
+    bool bScores = false;      // --scores: list the best kept plays and exit
     bool bForce = false;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 
 #include "base/globals.h"
 #include "app/lives_at_end.h"
@@ -31,6 +32,8 @@ struct Recorder {
 };
 
 Recorder g_stats;
+// A presenting thread tells what reached the screen from its own thread.
+std::mutex g_statsMutex;
 
 std::string Number(double v) {
     char buf[32];
@@ -95,6 +98,7 @@ std::string RunFiguresJson(const RunFigures& f) {
 namespace {
 
 void NotePresent(plat::PresentEvent event, bool bPaced) {
+    const std::lock_guard<std::mutex> lock(g_statsMutex);
     RunFigures& f = g_stats.figures;
     if (event == plat::PresentEvent::NeverShown) {
         ++f.framesNeverShown;
@@ -122,6 +126,7 @@ bool bRunStatsEnabled() { return g_stats.bOn; }
 
 void NoteFrameShown(unsigned long stageFrame) {
     if (!g_stats.bOn) return;
+    const std::lock_guard<std::mutex> lock(g_statsMutex);
     const Clock::time_point now = Clock::now();
     if (g_stats.bChain && stageFrame == g_stats.lastFrame + 1)
         g_stats.figures.intervals.Add(std::chrono::duration<double, std::milli>(now - g_stats.lastShown).count());
@@ -132,6 +137,7 @@ void NoteFrameShown(unsigned long stageFrame) {
 }
 
 void NoteLoopAsleep() {
+    const std::lock_guard<std::mutex> lock(g_statsMutex);
     g_stats.bChain = false;
     g_stats.bPresentChain = false;
     g_stats.bAsleep = true;
@@ -145,6 +151,7 @@ void NoteGameEnds(int lives) {
 }
 
 bool bWriteRunStats(const std::string& file, std::string& error) {
+    const std::lock_guard<std::mutex> lock(g_statsMutex);
     RunFigures& f = g_stats.figures;
     f.framesDrawn = dwFramesDrawn;
     f.framesLate = dwFramesLate;

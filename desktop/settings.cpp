@@ -28,6 +28,17 @@ bool bParseBool(std::string_view v, bool& out) {
 
 std::string YesNo(bool b) { return b ? "yes" : "no"; }
 
+std::optional<plat::VSync> ParseVSync(std::string_view v) {
+    if (v == "auto") return plat::VSync::Auto;
+    bool b = false;
+    if (bParseBool(v, b)) return b ? plat::VSync::On : plat::VSync::Off;
+    return std::nullopt;
+}
+
+std::string VSyncText(plat::VSync mode) {
+    return mode == plat::VSync::Auto ? "auto" : mode == plat::VSync::On ? "on" : "off";
+}
+
 bool bParseNumber(std::string_view v, int lo, int hi, int& out) {
     if (v.empty() || v.size() > 6) return false;
     int n = 0;
@@ -148,6 +159,19 @@ const std::vector<Entry>& Entries() {
                               {"", "On the whole screen, hold the keyboard so that the desktop does not take",
                                "the game's key combinations (Alt+F4 still closes the game)."},
                               &Settings::bGrabKeyboard));
+        e.push_back({{"vsync",
+                      {"", "Wait for the display's refresh before a frame is shown, without tearing (on),",
+                       "or not (off); auto: on where the renderer has a real vertical sync."}},
+                     [](std::string_view v, Settings& s, std::string& expected) {
+                         if (const std::optional<plat::VSync> mode = ParseVSync(v)) {
+                             s.vsync = *mode;
+                             return true;
+                         }
+                         expected = "auto, on or off";
+                         return false;
+                     },
+                     [](const Settings& s) { return VSyncText(s.vsync); },
+                     [](const Settings& a, const Settings& b) { return a.vsync == b.vsync; }});
         e.push_back(NumberEntry("sfx_volume", {"", "The sound effects' volume, 0 (silent) to 100."},
                                 &Settings::iSfxVolume, 0, kMaxVolume));
         e.push_back(NumberEntry("music_volume", {"", "The music's volume, 0 (silent) to 100."},
@@ -161,6 +185,10 @@ const std::vector<Entry>& Entries() {
                      },
                      [](const Settings& s) { return s.soundfont; },
                      [](const Settings& a, const Settings& b) { return a.soundfont == b.soundfont; }});
+        e.push_back(BoolEntry("record",
+                              {"", "Keep every play as a demo in $XDG_DATA_HOME/tyvok/demos (the last 20 and",
+                               "the 10 best of each stage; tyvok --scores lists them)."},
+                              &Settings::bRecord));
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, false));
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, true));
         return e;

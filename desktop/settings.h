@@ -11,6 +11,7 @@
 
 #include "desktop/settings_file.h"
 #include "platform/options/key_bindings.h"
+#include "platform/options/video_options.h"
 
 struct Settings {
     bool bFullscreen = true;
@@ -19,9 +20,11 @@ struct Settings {
     int iWindowHeight = 0;
     bool bSmoothScaling = true;  // fill the screen; off: whole multiples only, pixel for pixel
     bool bGrabKeyboard = true;   // on the whole screen, the game holds the keyboard
+    plat::VSync vsync = plat::VSync::Auto;
     int iSfxVolume = 100;        // 0 to 100
     int iMusicVolume = 100;
     std::string soundfont;       // empty: looked for
+    bool bRecord = true;         // every play kept as a demo (desktop/play_keeper.h)
     plat::KeyBindings bindings = plat::DefaultBindings();
 };
 

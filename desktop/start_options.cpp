@@ -15,6 +15,7 @@ StartOptions CombineOptions(const Settings& settings, const CommandLine& command
     }
     o.video.bSmoothScaling = settings.bSmoothScaling;
     o.video.bGrabKeyboard = settings.bGrabKeyboard;
+    o.video.vsync = command.bVSyncGiven ? command.video.vsync : settings.vsync;
 
     o.audio = command.audio;
     if (o.audio.soundfont.empty() && !settings.soundfont.empty()) {

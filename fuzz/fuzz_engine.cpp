@@ -14,6 +14,7 @@
 #include "app/win_main.h"
 #include "draw/vel_draw.h"
 #include "objects/kinds.h"
+#include "objects/sprite_sets.h"
 #include "objects/vel_list.h"
 #include "objects/vel_trig.h"
 #include "platform/testing/display_control.h"

@@ -16,8 +16,8 @@
 
 namespace {
 
-using plat::ScriptEvent;
-using plat::common::ScriptClock;
+using plat::replay::ScriptEvent;
+using plat::replay::ScriptClock;
 
 void Check(bool bOk, const char* pWhat) {
     if (bOk) return;
@@ -103,18 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     const std::string text(reinterpret_cast<const char*>(pData), size);
     (void)ReadDemoHeader(text);
     std::string error;
-    const auto events = plat::ParseKeyScript(text, error);
+    const auto events = plat::replay::ParseKeyScript(text, error);
     if (!events) {
         Check(!error.empty() && error.find('\n') == std::string::npos, "a refusal without its one line");
         return 0;
     }
     for (const ScriptEvent& e : *events) {
         std::string again;
-        const auto back = plat::ParseKeyScript(plat::FormatScriptEvent(e), again);
+        const auto back = plat::replay::ParseKeyScript(plat::replay::FormatScriptEvent(e), again);
         Check(back && back->size() == 1 && bSame(back->front(), e), "an event written back reads as another");
     }
 
-    plat::common::ScriptQueue queue(*events);
+    plat::replay::ScriptQueue queue(*events);
     ReferenceQueue reference(*events);
     // The clock: milliseconds that jump, a play frame that climbs, starts
     // again (a new stage) and leaves play; from the input's length, so that

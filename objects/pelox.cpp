@@ -21,8 +21,8 @@ CPelox::CPelox(int iX, int iY, WORD wID, BYTE byLayer) : m_sBank(0), m_bInvincib
     SetCommon(0, 0, wID, byLayer);
     iPeloxX = iX;
     iPeloxY = iY;
-    m_sVX = 5;
-    m_sVY = 5;
+    m_sVX = kPeloxStartSpeed;
+    m_sVY = kPeloxStartSpeed;
     m_wProtect = 50;
     m_iEnergy = 100;
 }

@@ -4,6 +4,9 @@
 
 #include "objects/vel_obj.h"
 
+// The craft's speed (pixels a frame, both ways) when it is made; the speed keys change it.
+inline constexpr SHORT kPeloxStartSpeed = 5;
+
 class CPelox : public CVelObj {
 public:
     CPelox(int iX, int iY, WORD wID, BYTE byLayer);
@@ -14,6 +17,7 @@ public:
 
     SHORT sGetBank() const { return m_sBank; }
     BOOL bGetInvincible() const { return m_bInvincible; }
+    SHORT sGetSpeed() const { return m_sVX; }
 
 private:
     void Steer();

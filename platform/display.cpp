@@ -346,7 +346,7 @@ DWORD DirectDraw::Release() {
 }
 
 void MarkAllSurfacesLost() {
-    input::TapLose();
+    replay::input::TapLose();
     for (DirectDrawSurface* p = g_pLiveHead; p != nullptr; p = p->m_pNextLive) p->m_bLost = true;
 }
 

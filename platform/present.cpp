@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include "platform/testing/refresh_control.h"
+
 namespace plat {
 namespace {
 
 std::optional<DWORD> g_due;
+int g_simulatedHz = 0;
 PresentObserver g_observer;
 
 }  // namespace
@@ -13,6 +16,10 @@ PresentObserver g_observer;
 void ShowNextFlipAt(DWORD dwDueTicks) { g_due = dwDueTicks; }
 
 std::optional<DWORD> TakeNextFlipDue() { return std::exchange(g_due, std::nullopt); }
+
+int SimulatedRefreshHz() { return g_simulatedHz; }
+
+void control::SimulateDisplayRefresh(int hz) { g_simulatedHz = hz; }
 
 void SetPresentObserver(PresentObserver observer) { g_observer = std::move(observer); }
 

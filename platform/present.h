@@ -17,6 +17,10 @@ void ShowNextFlipAt(DWORD dwDueTicks);
 // For the backends: the due time the coming flip carries, taken once.
 std::optional<DWORD> TakeNextFlipDue();
 
+// For the backends: the refresh rate of the display simulated for the tests
+// (platform/testing/refresh_control.h), 0 for the real one.
+int SimulatedRefreshHz();
+
 enum class PresentEvent {
     Shown,       // a new frame reached the screen
     Repeat,      // a refresh showed the frame before again (no newer one was due)

@@ -36,9 +36,9 @@ bool bQueueHasMessage() { return !g_queue.empty() || g_bQuitPosted; }
 // when the script applied a line or has ended. While a script plays, the
 // backend is never waited on: the script's own lines come without events.
 bool bPump(bool bWait) {
-    backend::PumpEvents(bWait && !bPlaybackActive());
-    input::TapKeyState();
-    return input::bStep();
+    backend::PumpEvents(bWait && !replay::bPlaybackActive());
+    replay::input::TapKeyState();
+    return replay::input::bStep();
 }
 
 void Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
@@ -49,15 +49,15 @@ namespace backend {
 
 void Enqueue(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (!g_window.bAlive) return;
-    input::TapMessage(uMsg, wParam);
-    if (!input::bPass(uMsg, wParam)) return;
+    replay::input::TapMessage(uMsg, wParam);
+    if (!replay::input::bPass(uMsg, wParam)) return;
     g_queue.push_back(MSG{&g_window, uMsg, wParam, lParam});
 }
 
 void Send(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (!g_window.bAlive) return;
-    input::TapMessage(uMsg, wParam);
-    if (!input::bPass(uMsg, wParam)) return;
+    replay::input::TapMessage(uMsg, wParam);
+    if (!replay::input::bPass(uMsg, wParam)) return;
     g_window.pProc(&g_window, uMsg, wParam, lParam);
 }
 
@@ -141,7 +141,7 @@ BOOL PeekMessage(MSG* pMsg) {
 
 BOOL GetMessage(MSG* pMsg) {
     while (!bQueueHasMessage())
-        if (!bPump(true) && bPlaybackActive()) Nap();
+        if (!bPump(true) && replay::bPlaybackActive()) Nap();
     MSG m;
     if (!g_queue.empty()) {
         m = g_queue.front();
@@ -165,8 +165,8 @@ LRESULT DispatchMessage(const MSG* pMsg) {
 void WaitMessage() {
     while (!bQueueHasMessage()) {
         // A script's next line may change what the loop does (a pause ends).
-        if (bPump(true) && bPlaybackActive()) return;
-        if (bPlaybackActive()) Nap();
+        if (bPump(true) && replay::bPlaybackActive()) return;
+        if (replay::bPlaybackActive()) Nap();
     }
 }
 
@@ -187,11 +187,11 @@ void PostQuitMessage(int iExitCode) {
 }
 
 SHORT GetAsyncKeyState(int iVirtKey) {
-    return bPlaybackActive() ? input::KeyState(iVirtKey) : backend::KeyState(iVirtKey);
+    return replay::bPlaybackActive() ? replay::input::KeyState(iVirtKey) : backend::KeyState(iVirtKey);
 }
 
 FrameVerdict ImposedFrameVerdict(DWORD dwStageFrame) {
-    if (input::bImposesVerdict()) return input::bLate(dwStageFrame) ? FrameVerdict::Late : FrameVerdict::OnTime;
+    if (replay::input::bImposesVerdict()) return replay::input::bLate(dwStageFrame) ? FrameVerdict::Late : FrameVerdict::OnTime;
     return backend::ImposedVerdict(dwStageFrame);
 }
 

@@ -76,6 +76,10 @@ void ConvertRowScaled(const BYTE* pSrc, int n, const std::uint32_t* pColours, in
 
 void ConvertRowSquares(const BYTE* pSrc, int n, const std::uint32_t* pColours, int iFactor, BYTE* pDst,
                        std::size_t dstPitch) {
+    if (iFactor == 1) {
+        ConvertRow(pSrc, n, pColours, reinterpret_cast<std::uint32_t*>(pDst));
+        return;
+    }
 #if defined(__SSE2__)
     if (iFactor == 2) {
         int i = 0;
@@ -101,6 +105,21 @@ void ConvertRowSquares(const BYTE* pSrc, int n, const std::uint32_t* pColours, i
     ConvertRowScaled(pSrc, n, pColours, iFactor, reinterpret_cast<std::uint32_t*>(pDst));
     const std::size_t rowBytes = static_cast<std::size_t>(n) * static_cast<std::size_t>(iFactor) * 4;
     for (int k = 1; k < iFactor; ++k) std::memcpy(pDst + static_cast<std::size_t>(k) * dstPitch, pDst, rowBytes);
+}
+
+void ConvertRowSquaresChanged(const BYTE* pSrc, const BYTE* pBefore, int n, const std::uint32_t* pColours, int iFactor,
+                              BYTE* pDst, std::size_t dstPitch) {
+    if (pBefore == nullptr) {
+        ConvertRowSquares(pSrc, n, pColours, iFactor, pDst, dstPitch);
+        return;
+    }
+    constexpr int kRun = 16;
+    const std::size_t runBytes = static_cast<std::size_t>(kRun) * static_cast<std::size_t>(iFactor) * 4;
+    int i = 0;
+    for (; i + kRun <= n; i += kRun, pDst += runBytes)
+        if (std::memcmp(pSrc + i, pBefore + i, kRun) != 0) ConvertRowSquares(pSrc + i, kRun, pColours, iFactor, pDst, dstPitch);
+    if (i < n && std::memcmp(pSrc + i, pBefore + i, static_cast<std::size_t>(n - i)) != 0)
+        ConvertRowSquares(pSrc + i, n - i, pColours, iFactor, pDst, dstPitch);
 }
 
 void FrameConverter::Convert(const BYTE* pPixels, LONG lPitch, const DirectDrawPalette* pPalette, int iWidth,

@@ -54,5 +54,10 @@ void ConvertRowScaled(const BYTE* pSrc, int n, const std::uint32_t* pColours, in
 // square of iFactor x iFactor colours for each index.
 void ConvertRowSquares(const BYTE* pSrc, int n, const std::uint32_t* pColours, int iFactor, BYTE* pDst,
                        std::size_t dstPitch);
+// The same where the row differs from pBefore, the row whose squares the
+// destination holds already (through the same table), sixteen indices at a
+// time: an unchanged run is not written again. pBefore null: the whole row.
+void ConvertRowSquaresChanged(const BYTE* pSrc, const BYTE* pBefore, int n, const std::uint32_t* pColours, int iFactor,
+                              BYTE* pDst, std::size_t dstPitch);
 
 }  // namespace plat::common

@@ -17,7 +17,7 @@ namespace {
 
 struct State {
     Config config;
-    common::ScriptedClock clock;
+    replay::ScriptedClock clock;
     bool bWindow = false;
     std::string title;
     bool bClosePosted = false;
@@ -34,7 +34,7 @@ State g_headless;
 
 std::uint64_t NowMs() { return g_headless.clock.NowMs(); }
 
-long long PlayFrame() { return g_headless.config.playFrame ? g_headless.config.playFrame() : -1; }
+replay::GameProgress Progress() { return replay::ProgressOf(g_headless.config.progress); }
 
 void Notify(const std::function<void()>& observer) {
     if (observer) observer();
@@ -43,7 +43,6 @@ void Notify(const std::function<void()>& observer) {
 // The records of what the shared services were asked to do.
 void WatchServices() {
     control::Observer observer;
-    observer.windowDestroying = [] { Notify(g_headless.config.onWindowDestroying); };
     observer.effectPlayed = [](const DirectSoundBuffer& buffer) { ++g_headless.effects[buffer.Label()]; };
     observer.musicCommand = [](const std::string& command, bool bSucceeded) {
         g_headless.music.push_back(MusicCommand{command, bSucceeded});
@@ -52,8 +51,8 @@ void WatchServices() {
 }
 
 void ApplyDueEvents() {
-    const Config& config = g_headless.config;
-    g_headless.clock.ApplyDue(PlayFrame(), config.loopTurns ? config.loopTurns() : 0);
+    const replay::GameProgress p = Progress();
+    g_headless.clock.ApplyDue(p.playFrame, p.turns);
 }
 
 void CheckEnd() {
@@ -84,12 +83,21 @@ void Configure(Config config) {
     s = State{};
     s.config = std::move(config);
     // The script is the clock's from now on: a long one is not kept twice.
-    s.clock = common::ScriptedClock(std::move(s.config.events), s.config.clockStartMs, s.config.workMs);
+    s.clock = replay::ScriptedClock(std::move(s.config.events), s.config.clockStartMs, s.config.workMs);
     WatchServices();
 }
 
 const Config& CurrentConfig() { return g_headless.config; }
 End EndReason() { return g_headless.end; }
+bool bScriptFinished() { return g_headless.clock.bScriptFinished(); }
+
+void EndRun() {
+    State& s = g_headless;
+    if (s.bClosePosted || !s.bWindow) return;
+    s.end = End::Until;
+    s.bClosePosted = true;
+    backend::Enqueue(WM_CLOSE, 0, 0);
+}
 std::uint64_t VirtualMs() { return NowMs(); }
 void AdvanceMs(std::uint64_t ms) { g_headless.clock.AdvanceMs(ms); }
 
@@ -149,8 +157,7 @@ void WaitEvents(DWORD dwMilliseconds) {
 SHORT KeyState(int iVirtKey) { return g_headless.clock.KeyState(iVirtKey); }
 
 DWORD Ticks() {
-    const State& s = g_headless;
-    return g_headless.clock.Ticks(s.config.updateCount ? s.config.updateCount() : 0);
+    return g_headless.clock.Ticks(Progress().updates);
 }
 
 void SleepUntil(DWORD dwTicks) {

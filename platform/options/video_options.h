@@ -3,6 +3,10 @@
 
 namespace plat {
 
+// Waiting for the display's refresh before a frame is shown (no tearing):
+// auto where the renderer has a real vertical sync, off where it has not.
+enum class VSync { Auto, On, Off };
+
 struct VideoOptions {
     bool bWindowed = false;  // a window instead of desktop fullscreen
     int iScale = 1;          // window size in multiples of 640 x 480
@@ -10,6 +14,7 @@ struct VideoOptions {
     int iWindowHeight = 0;
     bool bSmoothScaling = true;  // past the largest whole multiple, smoothly to fill; else a border
     bool bGrabKeyboard = true;   // on the whole screen, the game holds the keyboard
+    VSync vsync = VSync::Auto;
 };
 
 void SetVideoOptions(const VideoOptions& options);

@@ -4,7 +4,7 @@
 #include "platform/replay/key_script.h"
 #include "platform/types.h"
 
-namespace plat::input {
+namespace plat::replay::input {
 
 // Recording: a message a backend posts, before it is queued; the key state
 // after a backend has read its events; a display loss.
@@ -21,7 +21,7 @@ bool bStep();
 bool bImposesVerdict();
 bool bLate(DWORD dwStageFrame);
 
-}  // namespace plat::input
+}  // namespace plat::replay::input
 
 namespace plat::detail {
 // Queues a message for the game window without the checks above (the script's own).

@@ -9,7 +9,7 @@
 #include "platform/replay/script_queue.h"
 #include "platform/window.h"
 
-namespace plat {
+namespace plat::replay {
 namespace {
 
 
@@ -19,8 +19,8 @@ struct Recording {
 };
 
 struct Playback {
-    common::ScriptQueue script;
-    std::function<GameProgress()> progress;
+    ScriptQueue script;
+    ProgressSource progress;
     DWORD dwStartMs = 0;
     bool keys[256] = {};
     bool bOver = false;
@@ -77,9 +77,9 @@ void SetInputTap(std::function<void(const ScriptEvent&)> tap) {
     for (const common::GameKey& key : common::GameKeys()) g_rec.held[key.iVirtKey] = bHeldNow(key.iVirtKey);
 }
 
-void StartPlayback(std::vector<ScriptEvent> events, std::function<GameProgress()> progress) {
+void StartPlayback(std::vector<ScriptEvent> events, ProgressSource progress) {
     g_play.emplace();
-    g_play->script = common::ScriptQueue(std::move(events));
+    g_play->script = ScriptQueue(std::move(events));
     g_play->progress = std::move(progress);
     g_play->dwStartMs = backend::Ticks();
 }
@@ -155,8 +155,8 @@ SHORT KeyState(int iVirtKey) {
 
 bool bStep() {
     if (!g_play || g_play->bOver) return g_play.has_value();
-    const GameProgress p = g_play->progress ? g_play->progress() : GameProgress{};
-    common::ScriptClock now;
+    const GameProgress p = ProgressOf(g_play->progress);
+    ScriptClock now;
     now.ms = static_cast<DWORD>(backend::Ticks() - g_play->dwStartMs);
     now.playFrame = p.playFrame;
     now.turns = p.turns;
@@ -169,4 +169,4 @@ bool bImposesVerdict() { return g_play.has_value(); }
 bool bLate(DWORD dwStageFrame) { return g_play && g_play->script.bLate(dwStageFrame); }
 
 }  // namespace input
-}  // namespace plat
+}  // namespace plat::replay

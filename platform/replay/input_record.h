@@ -6,9 +6,10 @@
 #include <functional>
 #include <vector>
 
+#include "platform/replay/game_progress.h"
 #include "platform/replay/key_script.h"
 
-namespace plat {
+namespace plat::replay {
 
 // Recording: from now on every input event goes to `tap` as the game gets it
 // (its time is the tap's to give). Key releases come before the key-down or
@@ -16,20 +17,14 @@ namespace plat {
 // as OTHER. An empty tap ends recording.
 void SetInputTap(std::function<void(const ScriptEvent&)> tap);
 
-// Where the game is, for the script's `@N` and `+S` times.
-struct GameProgress {
-    long long playFrame = -1;  // the stage frame counter while a stage plays, else -1
-    std::uint64_t turns = 0;   // turns of the game's loop since start
-};
-
 // Playback: the script's events stand in for the player's. The player's keys
 // and switches no longer reach the game; Esc ends the playback. `MS` times
 // count from now.
-void StartPlayback(std::vector<ScriptEvent> events, std::function<GameProgress()> progress);
+void StartPlayback(std::vector<ScriptEvent> events, ProgressSource progress);
 void StopPlayback();
 bool bPlaybackActive();
 // The playback has come to its end: the script's window was closed, its last
 // line has been applied, or the player pressed Esc.
 bool bPlaybackOver();
 
-}  // namespace plat
+}  // namespace plat::replay

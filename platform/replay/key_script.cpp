@@ -6,7 +6,7 @@
 #include "platform/text_file.h"
 #include "util/parse.h"
 
-namespace plat {
+namespace plat::replay {
 namespace {
 
 using util::bParseNumber;
@@ -116,4 +116,4 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
     return line;
 }
 
-}  // namespace plat
+}  // namespace plat::replay

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace plat {
+namespace plat::replay {
 
 struct ScriptEvent {
     enum class Kind { Key, Activate, Lose, Close, Late };
@@ -50,4 +50,4 @@ std::optional<std::vector<ScriptEvent>> ParseKeyScript(const std::string& text, 
 // One event as a script line, without the line break.
 std::string FormatScriptEvent(const ScriptEvent& e);
 
-}  // namespace plat
+}  // namespace plat::replay

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace plat::common {
+namespace plat::replay {
 namespace {
 
 constexpr int kTimed = 0;
@@ -199,4 +199,4 @@ bool ScriptQueue::bLate(long long frame) {
     return std::any_of(m_late.begin(), m_late.end(), [f](const auto& range) { return range.first <= f; });
 }
 
-}  // namespace plat::common
+}  // namespace plat::replay

@@ -24,7 +24,7 @@
 
 #include "platform/replay/key_script.h"
 
-namespace plat::common {
+namespace plat::replay {
 
 // Where the run is, as the script's times count it.
 struct ScriptClock {
@@ -99,4 +99,4 @@ private:
     std::vector<std::size_t> m_due;
 };
 
-}  // namespace plat::common
+}  // namespace plat::replay

@@ -4,23 +4,10 @@
 #include "platform/display.h"
 #include "platform/window.h"
 
-namespace plat::common {
+namespace plat::replay {
 
 ScriptedClock::ScriptedClock(std::vector<ScriptEvent> events, std::uint32_t clockStartMs, std::uint32_t workMs)
-    : m_clockStartMs(clockStartMs), m_workMs(workMs), m_script(std::move(events)) {}
-
-DWORD ScriptedClock::Ticks(std::uint64_t updateCount) {
-    if (m_workMs != 0 && updateCount != m_chargedUpdate) {
-        m_chargedUpdate = updateCount;
-        if (updateCount != 0) AdvanceMs(m_workMs);
-    }
-    Step();
-    return static_cast<DWORD>(m_clockStartMs + NowMs());
-}
-
-void ScriptedClock::SleepUntilMs(std::uint64_t wakeMs) {
-    if (wakeMs * 1000 > m_us) m_us = wakeMs * 1000;
-}
+    : VirtualClock(clockStartMs, workMs), m_script(std::move(events)) {}
 
 void ScriptedClock::ApplyDue(long long playFrame, std::uint64_t turns) {
     ScriptClock now;
@@ -55,4 +42,4 @@ SHORT ScriptedClock::KeyState(int iVirtKey) const {
     return m_keys[iVirtKey & 0xFF] ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
 }
 
-}  // namespace plat::common
+}  // namespace plat::replay

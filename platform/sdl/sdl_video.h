@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,10 @@ const VideoOptions& Options();
 // an OpenGL renderer may make the window anew, and a window made anew once
 // it is on the screen would vanish and come back under another id.
 void MakeRenderer();
+// With vsync the renderer is a presenting thread's (scaler.cpp); the event
+// thread then makes its SDL calls under LockVideo (an empty lock without).
+bool bThreadedPresent();
+std::unique_lock<std::mutex> LockVideo();
 bool bOpenPicture(int iWidth, int iHeight);
 // A flipped frame waits until it is due (plat::ShowNextFlipAt; at once
 // without), and is shown when a wait reaches that time: ShowDueFrames shows

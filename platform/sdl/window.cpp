@@ -19,6 +19,9 @@
 #include "platform/backend/backend.h"
 #include "platform/options/key_bindings.h"
 #include "platform/options/video_options.h"
+#include "platform/common/renderer_choice.h"
+#include "platform/sdl/gl_probe.h"
+#include "platform/sdl/present_clock.h"
 #include "platform/sdl/sdl_video.h"
 
 #ifndef TYVOK_APP_ID
@@ -294,6 +297,12 @@ bool OpenWindow(const char* pTitle) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", TYVOK_APP_ID, 0);
     setenv("SDL_APP_ID", TYVOK_APP_ID, 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Tyvok");
+    // Port: where a GPU device exists, whether its OpenGL runs on the CPU is
+    // asked in a child process while the window is made (gl_probe.h).
+    const char* pAsked = std::getenv("SDL_RENDER_DRIVER");
+    if (common::ChooseRenderer(pAsked != nullptr ? pAsked : "", common::bGpuDevicePresent()) ==
+        common::RendererPlan::kTryOpenGl)
+        sdl::StartGlProbe();
     std::string reason;
     if (!bStartVideo(reason)) {
         std::fprintf(stderr, "tyvok: cannot open a display: %s\n", reason.c_str());
@@ -325,6 +334,7 @@ bool OpenWindow(const char* pTitle) {
 void ShowWindow() {
     // Port: the renderer first, while the window is hidden (see MakeRenderer).
     sdl::MakeRenderer();
+    const std::unique_lock<std::mutex> video = sdl::LockVideo();
     SDL_ShowWindow(g_window.pWindow);
     SDL_RaiseWindow(g_window.pWindow);
     SDL_ShowCursor(SDL_DISABLE);
@@ -332,6 +342,7 @@ void ShowWindow() {
 }
 
 void SetWindowTitle(const char* pTitle) {
+    const std::unique_lock<std::mutex> video = sdl::LockVideo();
     if (g_window.pWindow != nullptr) SDL_SetWindowTitle(g_window.pWindow, pTitle);
 }
 
@@ -344,24 +355,61 @@ void CloseWindow() {
     g_window.pWindow = nullptr;
 }
 
+namespace {
+
+// The next event, waiting up to timeoutMs for one (-1: as long as it takes).
+// Port: with a presenting thread the events are pumped under the video lock
+// and the wait is spent outside it, in short naps, so that the thread draws
+// meanwhile.
+bool bNextEvent(SDL_Event& e, int timeoutMs) {
+    if (!sdl::bThreadedPresent()) {
+        if (timeoutMs == 0) return SDL_PollEvent(&e) != 0;
+        return (timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs)) != 0;
+    }
+    const Uint64 start = SDL_GetTicks64();  // the real counter: a simulated one stands still here
+    for (;;) {
+        {
+            const std::unique_lock<std::mutex> video = sdl::LockVideo();
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        }
+        if (timeoutMs >= 0 && SDL_GetTicks64() - start >= static_cast<Uint64>(timeoutMs)) return false;
+        SDL_Delay(2);
+    }
+}
+
+// Translates events until one posts a key-down or none is left.
+void TranslateWaiting() {
+    SDL_Event e;
+    while (bNextEvent(e, 0)) {
+        const std::unique_lock<std::mutex> video = sdl::LockVideo();
+        if (bTranslate(e)) return;
+    }
+}
+
+}  // namespace
+
 void PumpEvents(bool bWait) {
     // Port: a frame waiting for its time is shown when due, and before the
     // program blocks (a pause) at once, so that the screen never lags.
     if (bWait) sdl::ShowWaitingFrames();
     else sdl::ShowDueFrames();
     SDL_Event e;
-    if (bWait && SDL_WaitEvent(&e) != 0 && bTranslate(e)) return;
-    while (SDL_PollEvent(&e) != 0)
+    if (bWait && bNextEvent(e, -1)) {
+        const std::unique_lock<std::mutex> video = sdl::LockVideo();
         if (bTranslate(e)) return;
+    }
+    TranslateWaiting();
 }
 
 void WaitEvents(DWORD dwMilliseconds) {
     sdl::ShowWaitingFrames();
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<DWORD>(dwMilliseconds, 1000))) != 0 && bTranslate(e))
-        return;
-    while (SDL_PollEvent(&e) != 0)
+    if (bNextEvent(e, static_cast<int>(std::min<DWORD>(dwMilliseconds, 1000)))) {
+        const std::unique_lock<std::mutex> video = sdl::LockVideo();
         if (bTranslate(e)) return;
+    }
+    TranslateWaiting();
 }
 
 SHORT KeyState(int iVirtKey) {
@@ -369,32 +417,18 @@ SHORT KeyState(int iVirtKey) {
     return bDown ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
 }
 
-DWORD Ticks() { return static_cast<DWORD>(SDL_GetTicks64()); }
-
-namespace {
-
-void SleepTill(DWORD dwTicks) {
-    for (;;) {
-        const int left = static_cast<int>(dwTicks - Ticks());
-        if (left <= 0) return;
-        // Whole milliseconds asleep, to within the last one; then short naps,
-        // so that the wait ends a fraction of a millisecond after the counter moves.
-        if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
-        else std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-}
-
-}  // namespace
+DWORD Ticks() { return sdl::clock::Now(); }
 
 // Port: the frame clock's wait is where the frames flipped ahead of their
-// time reach the screen, each at its due time.
+// time reach the screen, each at its due time (with a presenting thread,
+// that thread shows them, and the wait is only a wait).
 void SleepUntil(DWORD dwTicks) {
     for (std::optional<DWORD> due = sdl::NextFrameDue(); due && static_cast<int>(*due - dwTicks) <= 0;
          due = sdl::NextFrameDue()) {
-        SleepTill(*due);
+        sdl::clock::SleepUntil(*due);
         sdl::ShowDueFrames();
     }
-    SleepTill(dwTicks);
+    sdl::clock::SleepUntil(dwTicks);
 }
 
 void ShowMessageBox(const char* pText, const char* pCaption) {
@@ -404,7 +438,10 @@ void ShowMessageBox(const char* pText, const char* pCaption) {
     std::string reason;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !bStartVideo(reason)) return;
     // A fullscreen window would hide the box.
-    SetFullscreen(false);
+    {
+        const std::unique_lock<std::mutex> video = sdl::LockVideo();
+        SetFullscreen(false);
+    }
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pCaption, pText, g_window.pWindow);
 }
 

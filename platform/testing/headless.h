@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay/game_progress.h"
 #include "platform/replay/key_script.h"
 #include "platform/types.h"
 
@@ -19,10 +20,8 @@ struct GamepadState;
 
 namespace plat::headless {
 
-using ScriptEvent = plat::ScriptEvent;
-
 struct Config {
-    std::vector<ScriptEvent> events;
+    std::vector<replay::ScriptEvent> events;
     std::uint32_t clockStartMs = 0;
     // Every play frame's update costs this much virtual time, charged at the
     // first clock read after the update (the frame clock's check).
@@ -30,17 +29,11 @@ struct Config {
     std::optional<std::uint64_t> untilMs;
     std::uint64_t boundMs = 30ull * 60 * 1000;
     bool bNoSound = false;
-    // The stage frame counter while a stage plays, or -1 elsewhere.
-    std::function<long long()> playFrame;
-    // The stage frame counter in any task: when it has moved on (to anything
-    // but 0, which is a stage's start), a play frame's update has run.
-    std::function<std::uint64_t()> updateCount;
-    // Turns of the game's loop since start, for `+S` lines (none: 0).
-    std::function<std::uint64_t()> loopTurns;
-    // Observers: the window is about to be destroyed; a turn of the message
-    // loop has applied its due events; a frame is about to replace the one on
-    // the screen; a frame has been shown.
-    std::function<void()> onWindowDestroying;
+    // Where the game is, for the script's times and the work's charge (none: nowhere).
+    replay::ProgressSource progress;
+    // Observers: a turn of the message loop has applied its due events; a
+    // frame is about to replace the one on the screen; a frame has been shown.
+    // (The game's end is the program's loop hook, app/loop_hooks.h.)
     std::function<void()> onTurn;
     std::function<void()> beforePresent;
     std::function<void()> onPresent;
@@ -63,6 +56,10 @@ void Configure(Config config);
 const Config& CurrentConfig();
 
 End EndReason();
+// Every line of the key script has been applied.
+bool bScriptFinished();
+// Ends the run now, as if the window were closed (`ended` is `until`).
+void EndRun();
 std::uint64_t VirtualMs();
 void AdvanceMs(std::uint64_t ms);
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/replay/scripted_clock.h"
-#include "platform/options/replay_options.h"
+#include "platform/web/replay_options.h"
 #include "platform/web/web.h"
 
 namespace plat::web {
@@ -26,7 +26,7 @@ constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
 struct Replay {
     bool bOn = false;
-    common::ScriptedClock clock;
+    replay::ScriptedClock clock;
     std::vector<std::uint64_t> holdMs;
     std::vector<std::uint64_t> holdFrames;
     std::size_t nextHoldMs = 0;
@@ -37,14 +37,11 @@ struct Replay {
 
 Replay g_replay;
 
-long long PlayFrame() {
-    const auto& playFrame = GetReplayOptions().playFrame;
-    return playFrame ? playFrame() : -1;
-}
+replay::GameProgress Progress() { return replay::ProgressOf(GetReplayOptions().progress); }
 
-std::uint64_t LoopTurns() {
-    const auto& loopTurns = GetReplayOptions().loopTurns;
-    return loopTurns ? loopTurns() : 0;
+void ApplyDue() {
+    const replay::GameProgress p = Progress();
+    g_replay.clock.ApplyDue(p.playFrame, p.turns);
 }
 
 void LetBrowserRun() {
@@ -71,14 +68,14 @@ bool bStartReplay() {
     const ReplayOptions& o = GetReplayOptions();
     if (o.keyScript.empty()) return true;
     std::string error;
-    auto events = plat::ParseKeyScript(o.keyScript, error);
+    auto events = replay::ParseKeyScript(o.keyScript, error);
     if (!events) {
         std::fprintf(stderr, "tyvok: %s: %s\n", o.keyScriptName.c_str(), error.c_str());
         return false;
     }
     Replay& r = g_replay;
     r.bOn = true;
-    r.clock = common::ScriptedClock(std::move(*events), o.clockStartMs, o.workMs);
+    r.clock = replay::ScriptedClock(std::move(*events), o.clockStartMs, o.workMs);
     r.holdMs = o.holdMs;
     r.holdFrames = o.holdFrames;
     std::sort(r.holdMs.begin(), r.holdMs.end());
@@ -97,7 +94,7 @@ FrameVerdict ReplayVerdict(DWORD dwStageFrame) {
 void ReplayTurn(bool bWait) {
     Replay& r = g_replay;
     r.clock.Step();
-    r.clock.ApplyDue(PlayFrame(), LoopTurns());
+    ApplyDue();
     HoldByTime();
     if (bWait) {
         // Nothing came: the program sleeps until the next event that comes by time.
@@ -108,7 +105,7 @@ void ReplayTurn(bool bWait) {
             for (;;) emscripten_sleep(kRestLookMs);
         }
         r.clock.SleepUntilMs(wake);
-        r.clock.ApplyDue(PlayFrame(), LoopTurns());
+        ApplyDue();
         HoldByTime();
     }
     LetBrowserRun();
@@ -117,8 +114,7 @@ void ReplayTurn(bool bWait) {
 void ReplayIdle() { LetBrowserRun(); }
 
 DWORD ReplayTicks() {
-    const auto& updateCount = GetReplayOptions().updateCount;
-    return g_replay.clock.Ticks(updateCount ? updateCount() : 0);
+    return g_replay.clock.Ticks(Progress().updates);
 }
 
 SHORT ReplayKeyState(int iVirtKey) { return g_replay.clock.KeyState(iVirtKey); }
@@ -133,7 +129,7 @@ void ReplayPresented(const DirectDrawSurface& front) {
     for (std::uint32_t y = 0; y < h; ++y)
         std::memcpy(r.screen.data() + static_cast<std::size_t>(y) * w,
                     front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), w);
-    const long long frame = PlayFrame();
+    const long long frame = Progress().playFrame;
     if (frame < 0) return;
     while (r.nextHoldFrame < r.holdFrames.size() && r.holdFrames[r.nextHoldFrame] <= static_cast<std::uint64_t>(frame))
         Hold("frame:" + std::to_string(r.holdFrames[r.nextHoldFrame++]));

@@ -62,7 +62,7 @@ bool bGamepadHeld(int iVirtKey);
 bool bGamepadConnected();
 void ReleaseGamepads();
 
-// The replay (platform/options/replay_options.h): false when its script is bad.
+// The replay (platform/web/replay_options.h): false when its script is bad.
 bool bStartReplay();
 bool bReplaying();
 // A `late` line of the script marks this stage frame (FrameVerdict::Clock otherwise).

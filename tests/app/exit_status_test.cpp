@@ -15,7 +15,7 @@ protected:
     // The whole program in the generated data folder, Esc on the title at 500 ms.
     int RunWinMain() {
         plat::headless::Config config;
-        plat::headless::ScriptEvent esc;
+        plat::replay::ScriptEvent esc;
         esc.at = 500;
         esc.iVirtKey = plat::VK_ESCAPE;
         esc.bDown = true;

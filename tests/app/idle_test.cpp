@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "desktop/game_progress.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
 
-using plat::headless::ScriptEvent;
+using plat::replay::ScriptEvent;
 
 class IdleTest : public AppTest {
 protected:
@@ -21,20 +22,13 @@ protected:
     long long TurnsBetween(std::vector<ScriptEvent> events, std::uint64_t untilMs, std::uint64_t fromMs,
                            std::uint64_t toMs) {
         plat::headless::Config config;
-        // A stage-frame event that never comes: the backend asks for the stage
-        // frame at every turn, which is what is counted here.
-        ScriptEvent never;
-        never.bAtFrame = true;
-        never.at = 1u << 30;
-        never.iVirtKey = plat::VK_F12;
-        events.push_back(never);
         config.events = std::move(events);
         config.untilMs = untilMs;
+        // The backend's observer of a turn: it looks at the script's events due.
         long long turns = 0;
-        config.playFrame = [&turns, fromMs, toMs] {
+        config.onTurn = [&turns, fromMs, toMs] {
             const std::uint64_t now = plat::headless::VirtualMs();
             if (now >= fromMs && now <= toMs) ++turns;
-            return -1LL;
         };
         plat::headless::Configure(std::move(config));
         EXPECT_EQ(::chdir(TYVOK_DATA_DIR), 0);
@@ -82,13 +76,14 @@ TEST_F(IdleTest, PlayWaitsOnlyInTheFrameClock) {
     plat::headless::Config config;
     config.events = {Key(300, plat::VK_RETURN, true), Key(400, plat::VK_RETURN, false)};
     config.untilMs = 5000;
-    config.playFrame = [&] {
-        if (wTask != TASK_PLAY) return -1LL;
+    config.progress = [&] {
+        plat::replay::GameProgress p = GameProgressNow();
+        if (wTask != TASK_PLAY) return p;
         if (idleAtPlay < 0) {
             idleAtPlay = plat::headless::WaitsAsked().idle;
             sleepsAtPlay = plat::headless::WaitsAsked().sleeps;
         }
-        return static_cast<long long>(dwStageFrame);
+        return p;
     };
     plat::headless::Configure(std::move(config));
     ASSERT_EQ(::chdir(TYVOK_DATA_DIR), 0);

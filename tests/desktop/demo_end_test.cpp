@@ -11,7 +11,7 @@
 #include "desktop/demo_recorder.h"
 #include "base/globals.h"
 #include "app/lives_at_end.h"
-#include "app/loop_rules.h"
+#include "desktop/demo_rules.h"
 #include "tests/support/files.h"
 
 namespace {

@@ -24,6 +24,7 @@ TEST(SettingsTest, AFileWithEverySettingChanged) {
         "window_size = 1000x700\n"
         "smooth_scaling = off\n"
         "grab_keyboard = false\n"
+        "vsync = off\n"
         "sfx_volume = 0\n"
         "music_volume = 100\n"
         "soundfont = /opt/fonts/My GM.sf2\n"
@@ -39,6 +40,7 @@ TEST(SettingsTest, AFileWithEverySettingChanged) {
     EXPECT_EQ(s.iWindowHeight, 700);
     EXPECT_FALSE(s.bSmoothScaling);
     EXPECT_FALSE(s.bGrabKeyboard);
+    EXPECT_EQ(s.vsync, plat::VSync::Off);
     EXPECT_EQ(s.iSfxVolume, 0);
     EXPECT_EQ(s.iMusicVolume, 100);
     EXPECT_EQ(s.soundfont, "/opt/fonts/My GM.sf2");
@@ -62,6 +64,7 @@ TEST(SettingsTest, EachFaultIsNamedOnOneLineAndItsSettingKeepsItsDefault) {
          "my.cfg:2: window_size: expected WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto; keeping auto"},
         {"window_size = 100x100",
          "my.cfg:2: window_size: expected WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto; keeping auto"},
+        {"vsync = sometimes", "my.cfg:2: vsync: expected auto, on or off; keeping auto"},
         {"sfx_volume = 101", "my.cfg:2: sfx_volume: expected a whole number from 0 to 100; keeping 100"},
         {"music_volume = -5", "my.cfg:2: music_volume: expected a whole number from 0 to 100; keeping 100"},
         {"key_fire = Z, Hyperdrive",

@@ -14,6 +14,7 @@ Settings FromFile() {
     s.iWindowHeight = 960;
     s.bSmoothScaling = false;
     s.bGrabKeyboard = false;
+    s.vsync = plat::VSync::Off;
     s.iSfxVolume = 40;
     s.iMusicVolume = 60;
     s.soundfont = "fonts/gm.sf2";
@@ -35,6 +36,7 @@ TEST(StartOptionsTest, TheFileCountsWhereTheCommandLineIsSilent) {
     EXPECT_EQ(o.video.iWindowHeight, 960);
     EXPECT_FALSE(o.video.bSmoothScaling);
     EXPECT_FALSE(o.video.bGrabKeyboard);
+    EXPECT_EQ(o.video.vsync, plat::VSync::Off);
     EXPECT_EQ(o.audio.iEffectsVolume, 40);
     EXPECT_EQ(o.audio.iMusicVolume, 60);
     // A relative soundfont in the file is taken from the file's folder.
@@ -48,11 +50,14 @@ TEST(StartOptionsTest, TheCommandLineWinsForTheRun) {
         std::vector<std::string> args;
         bool bWindowed;
         int iScale, iWidth, iSfx, iMusic;
+        plat::VSync vsync = plat::VSync::Off;
     } cases[] = {
         {{"--window"}, true, 3, 1280, 40, 60},
         {{"--scale", "2"}, true, 2, 0, 40, 60},  // the scale, not the kept size
         {{"--scale", "2", "--fullscreen"}, false, 2, 0, 40, 60},
         {{"--sfx-volume", "0", "--music-volume", "100"}, false, 3, 1280, 0, 100},
+        {{"--vsync"}, false, 3, 1280, 40, 60, plat::VSync::On},
+        {{"--vsync", "--no-vsync"}, false, 3, 1280, 40, 60, plat::VSync::Off},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -62,6 +67,7 @@ TEST(StartOptionsTest, TheCommandLineWinsForTheRun) {
         EXPECT_EQ(o.video.iWindowWidth, c.iWidth);
         EXPECT_EQ(o.audio.iEffectsVolume, c.iSfx);
         EXPECT_EQ(o.audio.iMusicVolume, c.iMusic);
+        EXPECT_EQ(o.video.vsync, c.vsync);
     }
 }
 

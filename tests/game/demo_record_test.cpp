@@ -13,6 +13,8 @@
 #include <string>
 
 #include "desktop/demo_recorder.h"
+#include "desktop/desktop_hooks.h"
+#include "desktop/game_progress.h"
 #include "app/loop_rules.h"
 #include "platform/replay/key_script.h"
 #include "tests/app/app_fixture.h"
@@ -56,18 +58,17 @@ TEST_P(DemoRecordTest, ASlowRunWithPausesSwitchesAndTwoPlaysReplaysToTheSameEnd)
     const std::string demoFile = dir.path() + "/run.demo";
     plat::headless::Config config;
     std::string error;
-    const auto events = plat::ParseKeyScript(run, error);
+    const auto events = plat::replay::ParseKeyScript(run, error);
     ASSERT_TRUE(events) << error;
     config.events = *events;
     config.workMs = 14;
-    config.playFrame = [] { return wTask == TASK_PLAY ? static_cast<long long>(dwStageFrame) : -1LL; };
-    config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
-    config.loopTurns = [] { return uLoopTurns; };
+    config.progress = GameProgressNow;
     plat::headless::Configure(config);
     ASSERT_EQ(::chdir(TYVOK_DATA_DIR), 0);
     const DWORD dwLateBefore = dwFramesLate;
     const DWORD dwDrawnBefore = dwFramesDrawn;
     SetLoopRules(c.rules);
+    SetLoopHooks(DesktopLoopHooks());
     ASSERT_TRUE(bStartDemoRecording(demoFile, error)) << error;
     EXPECT_EQ(WinMain(), 0);
     EndDemoRecording();

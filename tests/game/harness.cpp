@@ -1,5 +1,6 @@
 #include "tests/game/harness.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,19 @@ HarnessRun RunHarness(const std::string& keys, const std::vector<std::string>& a
     std::string text = run.stdoutText;
     while (!text.empty() && text.back() == '\n') text.pop_back();
     run.summary = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    return run;
+}
+
+VerifyRun RunVerify(const std::string& demoFile, const std::string& dataDir) {
+    const std::string cmd =
+        std::string("'") + TYVOK_HEADLESS + "' --data '" + dataDir + "' --verify '" + demoFile + "' 2>/dev/null";
+    VerifyRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return run;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) run.verdict += buf;
+    const int status = pclose(p);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 

@@ -16,6 +16,13 @@ struct HarnessRun {
 HarnessRun RunHarness(const std::string& keys, const std::vector<std::string>& args,
                       const std::string& dataDir = TYVOK_DATA_DIR);
 
+// tyvok-headless --verify DEMO: its exit status and its one line.
+struct VerifyRun {
+    int status = -1;
+    std::string verdict;
+};
+VerifyRun RunVerify(const std::string& demoFile, const std::string& dataDir = TYVOK_DATA_DIR);
+
 // The value of a top-level field of the summary, as text ("quit", "0", "[...]").
 std::string Field(const std::string& summary, const std::string& name);
 

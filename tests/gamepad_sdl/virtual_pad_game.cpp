@@ -27,9 +27,7 @@
 #include <string>
 #include <thread>
 
-#define main TyvokMain
-#include "desktop/main.cpp"
-#undef main
+#include "desktop/program.h"
 
 namespace {
 

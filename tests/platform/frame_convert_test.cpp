@@ -149,6 +149,29 @@ TEST_P(ConvertRowScaledTest, EachIndexBecomesASquareAndThePitchsRestStaysUntouch
         }
 }
 
+TEST_P(ConvertRowScaledTest, OnlyTheRunsThatChangedAreWrittenAgain) {
+    const int f = GetParam();
+    const std::uint32_t colours[4] = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u};
+    // 40 indices: two whole runs of sixteen and a short one; the second run changes, and the short one.
+    std::vector<BYTE> before(40, 1), now(40, 1);
+    now[20] = 3;
+    now[39] = 2;
+    const std::size_t pitchWords = static_cast<std::size_t>(40 * f);
+    std::vector<std::uint32_t> out(pitchWords * static_cast<std::size_t>(f), 0xDEADBEEFu);
+    common::ConvertRowSquaresChanged(now.data(), before.data(), 40, colours, f, reinterpret_cast<BYTE*>(out.data()),
+                                     pitchWords * 4);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(f); ++y)
+        for (std::size_t x = 0; x < pitchWords; ++x) {
+            const std::size_t i = x / static_cast<std::size_t>(f);
+            const bool bChangedRun = i >= 16;  // the first run is as before: left alone
+            EXPECT_EQ(out[y * pitchWords + x], bChangedRun ? colours[now[i]] : 0xDEADBEEFu) << x << "," << y;
+        }
+    // Without a row before, all of it.
+    common::ConvertRowSquaresChanged(now.data(), nullptr, 40, colours, f, reinterpret_cast<BYTE*>(out.data()),
+                                     pitchWords * 4);
+    for (std::size_t x = 0; x < pitchWords; ++x) EXPECT_EQ(out[x], colours[now[x / static_cast<std::size_t>(f)]]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Factors, ConvertRowScaledTest, testing::Values(1, 2, 3, 4, 8));
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-using plat::ScriptEvent;
+using plat::replay::ScriptEvent;
 
 struct Case {
     const char* pLine;
@@ -34,16 +34,16 @@ TEST(KeyScriptTest, EveryLineReadsAndIsWrittenBackTheSame) {
     };
     for (const Case& c : cases) {
         std::string error;
-        const auto events = plat::ParseKeyScript(c.pLine, error);
+        const auto events = plat::replay::ParseKeyScript(c.pLine, error);
         ASSERT_TRUE(events) << c.pLine << ": " << error;
         ASSERT_EQ(events->size(), 1u) << c.pLine;
-        EXPECT_EQ(plat::FormatScriptEvent(events->front()), c.pWritten) << c.pLine;
+        EXPECT_EQ(plat::replay::FormatScriptEvent(events->front()), c.pWritten) << c.pLine;
     }
 }
 
 TEST(KeyScriptTest, TheFieldsOfTheNewLines) {
     std::string error;
-    const auto events = plat::ParseKeyScript("+3 OTHER down\n@40 late 12\n@8 close\n", error);
+    const auto events = plat::replay::ParseKeyScript("+3 OTHER down\n@40 late 12\n@8 close\n", error);
     ASSERT_TRUE(events) << error;
     ASSERT_EQ(events->size(), 3u);
     const ScriptEvent& other = (*events)[0];
@@ -78,7 +78,7 @@ TEST(KeyScriptTest, BadLinesAreNamedWithTheirReason) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(plat::ParseKeyScript(c.pLine, error)) << c.pLine;
+        EXPECT_FALSE(plat::replay::ParseKeyScript(c.pLine, error)) << c.pLine;
         EXPECT_EQ(error, c.pWritten) << c.pLine;
     }
 }
@@ -91,8 +91,8 @@ TEST(KeyScriptTest, EveryGameKeyHasItsName) {
         {plat::VK_CONTROL, "CONTROL"}, {plat::VK_ADD, "ADD"},   {plat::VK_SUBTRACT, "SUBTRACT"},
         {0, "OTHER"},
     };
-    for (const auto& [vk, pName] : keys) EXPECT_STREQ(plat::pScriptKeyName(vk), pName);
-    EXPECT_EQ(plat::pScriptKeyName(0x41), nullptr);
+    for (const auto& [vk, pName] : keys) EXPECT_STREQ(plat::replay::pScriptKeyName(vk), pName);
+    EXPECT_EQ(plat::replay::pScriptKeyName(0x41), nullptr);
 }
 
 }  // namespace

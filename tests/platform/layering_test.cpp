@@ -2,7 +2,9 @@
 // browser's headers: only their backends do. The platform includes nothing
 // of the game, and util/ nothing of the program. The test controls are reached only by the tests, the harness,
 // the fuzz targets and the benchmarks, and the backend contract and the
-// backends' helpers only by the platform itself.
+// backends' helpers only by the platform itself. The game names none of the
+// programs that run it, nor the replay's machinery; base/, below the game's
+// folders, includes none of them; the desktop program is reached only by programs and tests.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,7 +119,8 @@ TEST_F(LayeringTest, NoBackendIncludesAnother) {
 
 TEST_F(LayeringTest, OnlyTheSdlBackendIncludesSdl) {
     for (const Include& i : s_includes) {
-        if (bUnder(i.file, "platform/sdl/") || bUnder(i.file, "tests/sound_sdl/") || bUnder(i.file, "tests/gamepad_sdl/"))
+        if (bUnder(i.file, "platform/sdl/") || bUnder(i.file, "tests/sound_sdl/") || bUnder(i.file, "tests/gamepad_sdl/") ||
+            bUnder(i.file, "tests/present_sdl/"))
             continue;
         EXPECT_FALSE(bSdlHeader(i.name)) << i.file << " includes " << i.name;
     }
@@ -132,7 +135,7 @@ TEST_F(LayeringTest, OnlyTheWebBackendIncludesEmscripten) {
 
 TEST_F(LayeringTest, ThePlatformIncludesNothingOfTheGame) {
     std::vector<std::string> above = m_gameDirs;
-    above.push_back("tools/");
+    for (const char* program : {"desktop/", "web/", "tools/"}) above.push_back(program);
     for (const Include& i : s_includes) {
         if (!bUnder(i.file, "platform/") && !bUnder(i.file, "util/")) continue;
         EXPECT_FALSE(bUnderAny(i.name, above)) << i.file << " includes " << i.name;
@@ -159,11 +162,34 @@ TEST_F(LayeringTest, OnlyTestsAndTheHarnessReachTheTestControls) {
 }
 
 TEST_F(LayeringTest, TheGameCallsOnlyTheServices) {
-    std::vector<std::string> inner = {"platform/backend/", "platform/common/", "platform/testing/"};
+    // Nor the programs that run it (they reach it through app/loop_hooks.h), nor the replay's machinery.
+    std::vector<std::string> inner = {"platform/backend/", "platform/common/", "platform/testing/",
+                                      "platform/replay/",  "desktop/",         "web/",
+                                      "tools/"};
     inner.insert(inner.end(), m_backendDirs.begin(), m_backendDirs.end());
     for (const Include& i : s_includes) {
         if (!bUnderAny(i.file, m_gameDirs)) continue;
         EXPECT_FALSE(bUnderAny(i.name, inner)) << i.file << " includes " << i.name;
+    }
+}
+
+// The headers every game folder includes stand below all of them.
+TEST_F(LayeringTest, BaseIncludesNothingAboveIt) {
+    for (const Include& i : s_includes) {
+        if (!bUnder(i.file, "base/")) continue;
+        const bool bBelow = bUnder(i.name, "base/") || bUnder(i.name, "platform/") || bUnder(i.name, "util/") ||
+                            i.name.find('/') == std::string::npos;
+        EXPECT_TRUE(bBelow) << i.file << " includes " << i.name;
+    }
+}
+
+// The desktop program stands above the game: only programs reach it (the
+// browser's start-up for the demo it watches), and their tests.
+TEST_F(LayeringTest, OnlyProgramsAndTestsIncludeTheDesktopProgram) {
+    const std::vector<std::string> allowed = {"desktop/", "web/", "tools/", "tests/", "fuzz/"};
+    for (const Include& i : s_includes) {
+        if (!bUnder(i.name, "desktop/") || bUnderAny(i.file, allowed)) continue;
+        ADD_FAILURE() << i.file << " includes " << i.name;
     }
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-using plat::ScriptEvent;
-using plat::common::ScriptClock;
-using plat::common::ScriptQueue;
+using plat::replay::ScriptEvent;
+using plat::replay::ScriptClock;
+using plat::replay::ScriptQueue;
 using Due = std::vector<std::size_t>;
 
 ScriptEvent Timed(std::uint64_t ms) {
@@ -70,7 +70,7 @@ TEST(ScriptQueueTest, NextTimedEventIsTheEarliestNotYetTaken) {
 
 ScriptQueue Queue(const std::string& text) {
     std::string error;
-    auto events = plat::ParseKeyScript(text, error);
+    auto events = plat::replay::ParseKeyScript(text, error);
     EXPECT_TRUE(events) << error;
     return ScriptQueue(events ? *events : std::vector<ScriptEvent>{});
 }
@@ -78,7 +78,7 @@ ScriptQueue Queue(const std::string& text) {
 // One step at `now`: the lines that came out, as written.
 std::vector<std::string> Step(ScriptQueue& q, const ScriptClock& now) {
     std::vector<std::string> lines;
-    for (std::size_t i : q.TakeDue(now)) lines.push_back(plat::FormatScriptEvent(q.Event(i)));
+    for (std::size_t i : q.TakeDue(now)) lines.push_back(plat::replay::FormatScriptEvent(q.Event(i)));
     return lines;
 }
 

@@ -1,6 +1,7 @@
 // The virtual clock the harness and the browser's replay share: it moves only
-// by its own steps and by sleeps, never back; scripted keys are held from
-// their "down" to their "up"; the key script's text is read line by line.
+// by its own steps and by sleeps, never back, and charges an update's work
+// once; scripted keys are held from their "down" to their "up"; the key
+// script's text is read line by line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,9 +12,10 @@
 
 namespace {
 
-using plat::ParseKeyScript;
-using plat::common::ScriptedClock;
-using plat::ScriptEvent;
+using plat::replay::ParseKeyScript;
+using plat::replay::ScriptedClock;
+using plat::replay::ScriptEvent;
+using plat::replay::VirtualClock;
 
 ScriptEvent Key(std::uint64_t ms, int vk, bool bDown) {
     ScriptEvent e;
@@ -23,8 +25,8 @@ ScriptEvent Key(std::uint64_t ms, int vk, bool bDown) {
     return e;
 }
 
-TEST(ScriptedClockTest, EveryReadIsAStepAndSleepsNeverGoBack) {
-    ScriptedClock clock({}, 0);
+TEST(VirtualClockTest, EveryReadIsAStepAndSleepsNeverGoBack) {
+    VirtualClock clock(0);
     for (int i = 0; i < 49; ++i) EXPECT_EQ(clock.Ticks(), 0u);
     EXPECT_EQ(clock.Ticks(), 1u);  // 50 steps of 20 us
     clock.SleepUntilMs(15);
@@ -35,10 +37,22 @@ TEST(ScriptedClockTest, EveryReadIsAStepAndSleepsNeverGoBack) {
     EXPECT_EQ(clock.NowMs(), 20u);
 }
 
-TEST(ScriptedClockTest, TheClockStartsWhereAskedAndWraps) {
-    ScriptedClock clock({}, 0xFFFFFFF0u);
+TEST(VirtualClockTest, TheClockStartsWhereAskedAndWraps) {
+    VirtualClock clock(0xFFFFFFF0u);
     clock.SleepUntilMs(0x20);
     EXPECT_EQ(clock.Ticks(), 0x10u);
+}
+
+TEST(VirtualClockTest, AnUpdatesWorkIsChargedOnceAtTheFirstReadAfterIt) {
+    VirtualClock clock(0, 12);
+    clock.Ticks(0);  // no update has run (a stage's start): nothing to charge
+    EXPECT_EQ(clock.NowMs(), 0u);
+    clock.Ticks(1);
+    EXPECT_EQ(clock.NowMs(), 12u);
+    clock.Ticks(1);  // the same update: charged already
+    EXPECT_EQ(clock.NowMs(), 12u);
+    clock.Ticks(2);
+    EXPECT_EQ(clock.NowMs(), 24u);
 }
 
 TEST(ScriptedClockTest, ScriptedKeysAreHeldFromDownToUp) {

@@ -47,7 +47,7 @@ TEST(TextFileTest, OnlyARegularFileWithinItsBoundIsRead) {
     };
     for (const Case& c : cases) {
         std::string text = "left over", error;
-        EXPECT_EQ(ReadTextFile(c.path, plat::kMaxScriptBytes, text, error), c.result) << c.path;
+        EXPECT_EQ(ReadTextFile(c.path, plat::replay::kMaxScriptBytes, text, error), c.result) << c.path;
         EXPECT_EQ(error, c.pError) << c.path;
         if (c.result != TextFileResult::Read) {
             EXPECT_EQ(text, "") << c.path;
@@ -86,18 +86,18 @@ TEST(TextFileTest, ScriptsOverTheirBoundsAreRefusedWithOneLine) {
         const char* pError;
     };
     std::string manyLines;
-    for (std::size_t i = 0; i <= plat::kMaxScriptLines; ++i) manyLines += "\n";
+    for (std::size_t i = 0; i <= plat::replay::kMaxScriptLines; ++i) manyLines += "\n";
     const Case cases[] = {
         {"one line too many", manyLines, "more than 1000000 lines, not read"},
-        {"one byte too many", std::string(plat::kMaxScriptBytes + 1, ' '), "larger than 16 MB, not read"},
+        {"one byte too many", std::string(plat::replay::kMaxScriptBytes + 1, ' '), "larger than 16 MB, not read"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(plat::ParseKeyScript(c.text, error)) << c.name;
+        EXPECT_FALSE(plat::replay::ParseKeyScript(c.text, error)) << c.name;
         EXPECT_EQ(error, c.pError) << c.name;
     }
     std::string text, error;
-    EXPECT_FALSE(plat::bReadKeyScriptFile(SparseFile(dir, "big.keys", 64 << 20), text, error));
+    EXPECT_FALSE(plat::replay::bReadKeyScriptFile(SparseFile(dir, "big.keys", 64 << 20), text, error));
     EXPECT_EQ(error, "cannot read " + dir.path() + "/big.keys: larger than 16 MB");
     EXPECT_EQ(text.capacity() < 1024, true) << "nothing made for it";
 }
@@ -110,13 +110,13 @@ TEST(TextFileTest, ScriptsWithAMarkOrOtherLineEndsReadAsTheirLines) {
     };
     for (const char* pText : texts) {
         std::string error;
-        const auto events = plat::ParseKeyScript(pText, error);
+        const auto events = plat::replay::ParseKeyScript(pText, error);
         ASSERT_TRUE(events) << error;
         ASSERT_EQ(events->size(), 2u) << pText;
-        EXPECT_EQ(plat::FormatScriptEvent((*events)[1]), "@5 LEFT up");
+        EXPECT_EQ(plat::replay::FormatScriptEvent((*events)[1]), "@5 LEFT up");
     }
     std::string error;
-    EXPECT_FALSE(plat::ParseKeyScript("# a\rx RETURN down\r", error));
+    EXPECT_FALSE(plat::replay::ParseKeyScript("# a\rx RETURN down\r", error));
     EXPECT_EQ(error, "line 2: bad time") << "a lone CR counts lines";
 }
 
@@ -124,11 +124,11 @@ TEST(TextFileTest, ScriptsWithAMarkOrOtherLineEndsReadAsTheirLines) {
 // they came out (play ended, a new stage), and come when their frame comes.
 TEST(TextFileTest, LinesDueAtAFrameWaitAgainWhenTheCounterGoesBack) {
     std::string error;
-    auto events = plat::ParseKeyScript("@5 F1 down\n@5 F1 down\n@5 F1 down\n300 LEFT down\n", error);
+    auto events = plat::replay::ParseKeyScript("@5 F1 down\n@5 F1 down\n@5 F1 down\n300 LEFT down\n", error);
     ASSERT_TRUE(events) << error;
-    plat::common::ScriptQueue q(std::move(*events));
+    plat::replay::ScriptQueue q(std::move(*events));
     auto at = [](long long frame, std::uint64_t ms) {
-        plat::common::ScriptClock c;
+        plat::replay::ScriptClock c;
         c.playFrame = frame;
         c.ms = ms;
         return c;

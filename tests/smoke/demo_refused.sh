@@ -8,7 +8,7 @@ data="$2"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # The game's settings in the test's own folder, never the user's.
-export XDG_CONFIG_HOME="$dir/config"
+export XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data-home"
 fail=0
 
 # check NAME EXPECTED-LINE DEMO-TEXT

@@ -7,7 +7,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"; [ -n "${away:-}" ] && kill "$away" 2>/dev/null' EXIT
 export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
 # The game's settings in the test's own folder, never the user's.
-export XDG_CONFIG_HOME="$dir/config"
+export XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data-home"
 . "$(dirname "$0")/window_lib.sh"
 cd "$data" || exit 1
 
@@ -89,6 +89,14 @@ compare() {  # WHAT REPORT
 "$harness" --data "$data" --keys "$dir/run.demo" > "$dir/replay.out" || { echo "the replay failed"; exit 1; }
 tail -n 1 "$dir/replay.out" > "$dir/replay.json"
 compare replay "$dir/replay.json"
+
+# --- the demo and the kept play proved: every checkpoint, the end; the invincible craft marked ---
+for demo in "$dir/run.demo" "$XDG_DATA_HOME"/tyvok/demos/*.demo; do
+    "$harness" --data "$data" --verify "$demo" > "$dir/verdict.json"
+    status=$?
+    echo "verify $(basename "$demo"): status $status, $(sed 's/"data": \[[^]]*\], //' "$dir/verdict.json")"
+    [ "$status" -eq 0 ] && grep -q '"invincible": true' "$dir/verdict.json" || fail=1
+done
 
 # --- the demo played back in the window ---
 frames=$(field "$real" stage_frame)

@@ -11,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 # An empty runtime folder: no Wayland socket to fall back on.
 mkdir "$tmp/run"
 start=$(date +%s%N)
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$tmp/run" XDG_CONFIG_HOME="$tmp/config" \
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$tmp/run" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data-home" \
     timeout 20 "$game" --data-dir "$data" >"$tmp/out" 2>"$tmp/err"
 status=$?
 end=$(date +%s%N)

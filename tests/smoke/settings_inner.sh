@@ -12,7 +12,7 @@ harness="$3"
 probe="$4"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-export XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pics" SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
+export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data-home" XDG_PICTURES_DIR="$tmp/pics" SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
 cfg="$XDG_CONFIG_HOME/tyvok/tyvok.cfg"
 . "$(dirname "$0")/window_lib.sh"
 failures=0

@@ -50,3 +50,26 @@ kill "$pid"
 wait "$pid" 2>/dev/null
 if grep -q "$software" "$tmp/err-gl"; then echo "SDL_RENDER_DRIVER=opengl was overridden"; exit 1; fi
 echo "renderers: software by itself, OpenGL when asked"
+
+# --vsync: a presenting thread owns the renderer (here OpenGL on llvmpipe, made
+# by that thread); the window comes, Escape closes it, and the line says so.
+SDL_RENDER_DRIVER=opengl "$game" --vsync 2>"$XDG_CONFIG_HOME/err-vsync" &
+pid=$!
+wid=$(wait_window "$pid" --pid "$pid" --name '^WinTyvoK$') || { echo "no window with --vsync"; cat "$XDG_CONFIG_HOME/err-vsync"; exit 1; }
+sleep 1
+focus_window "$wid" || true
+xdotool key Escape
+status=""
+for i in $(seq 1 100); do
+    [ "$i" -eq 30 ] && xdotool key --window "$wid" Escape 2>/dev/null
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+[ "$status" = 0 ] || { echo "--vsync: the game did not close by itself (status ${status:-none})"; kill "$pid" 2>/dev/null; exit 1; }
+grep -q '^tyvok: vsync on (the opengl renderer)$' "$XDG_CONFIG_HOME/err-vsync" ||
+    { echo "--vsync: no line says vsync is on"; cat "$XDG_CONFIG_HOME/err-vsync"; exit 1; }
+echo "--vsync: the presenting thread's window, closed by Escape"

@@ -2,11 +2,11 @@
 
 # smoke_env: what every run of the real game here gets: no sound device, no
 # message boxes, and a folder of the test's own ($tmp, removed at exit) that
-# holds its settings (never the user's) and whatever else it writes.
+# holds its settings and its kept plays (never the user's) and whatever else it writes.
 smoke_env() {
     export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1
     tmp=$(mktemp -d)
-    export XDG_CONFIG_HOME="$tmp/config"
+    export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data-home"
     trap 'rm -rf "$tmp"' EXIT
     failures=0
 }
@@ -77,10 +77,10 @@ focus_window() {
 # game_reports FILE [-e PATTERN]...: the game's own reports in its standard
 # error FILE (lines that start with its name; a sanitizer may add its
 # summary), less the lines that only say what it uses (the soundfont, the
-# renderer) and those the patterns match. Succeeds when there is any.
+# renderer, vsync) and those the patterns match. Succeeds when there is any.
 game_reports() {
     _err=$1
     shift
     grep '^tyvok:' "$_err" | grep -v -e '^tyvok: music with the soundfont ' \
-        -e '^tyvok: OpenGL here is drawn on the CPU ' -e '^tyvok: no GPU here ' "$@"
+        -e '^tyvok: OpenGL here is drawn on the CPU ' -e '^tyvok: no GPU here ' -e '^tyvok: vsync ' "$@"
 }

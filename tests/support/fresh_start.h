@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "app/lives_at_end.h"
 #include "app/loop_rules.h"
+#include "app/play_marks.h"
 #include "platform/testing/display_control.h"
 #include "platform/testing/headless.h"
 
@@ -26,4 +27,5 @@ inline void StartAfresh(plat::headless::Config config = {}) {
     bMenuKeyPressed = FALSE;
     SetLoopRules(kLatestLoopRules);
     ResetLivesAtEnd();
+    ResetPlayMarks();
 }

@@ -10,11 +10,16 @@
 
 #include "base/globals.h"
 #include "app/lives_at_end.h"
+#include "app/loop_hooks.h"
 #include "app/loop_rules.h"
 #include "app/win_main.h"
+#include "desktop/game_progress.h"
 #include "objects/vel_list.h"
 #include "platform/testing/headless.h"
+#include "app/play_marks.h"
 #include "tools/harness/harness_options.h"
+#include "tools/harness/json_text.h"
+#include "tools/harness/verify.h"
 
 namespace {
 
@@ -43,28 +48,6 @@ void TakeSnapshot() {
     }
 }
 
-std::string Json(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c >= 0x80) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
 const char* EndName(End end) {
     switch (end) {
     case End::Until: return "until";
@@ -77,7 +60,8 @@ void PrintUsage() {
     std::fprintf(stderr,
                  "usage: tyvok-headless [--data DIR] [--keys FILE] [--until-ms MS] [--bound-ms MS] [--shot-ms MS:FILE]...\n"
                  "                      [--shot-frame N:FILE | A-B:FILE]... [--no-sound] [--work-ms N]\n"
-                 "                      [--clock-start MS] [--stage N] [--rules 1|2]\n");
+                 "                      [--clock-start MS] [--stage N] [--rules 1|2]\n"
+                 "       tyvok-headless [--data DIR] --verify DEMO\n");
 }
 
 }  // namespace
@@ -92,29 +76,31 @@ int main(int argc, char** argv) {
     }
     // Shots are named from where the harness was started, not from the data folder.
     for (Shot& shot : options->shots) shot.file = std::filesystem::absolute(shot.file).string();
+    const std::string verifyFile =
+        options->verifyFile.empty() || options->verifyFile == "-" ? options->verifyFile
+                                                                  : std::filesystem::absolute(options->verifyFile).string();
     if (chdir(options->dataDir.c_str()) != 0) {
+        if (!verifyFile.empty()) return RefuseVerify("cannot enter the data folder " + options->dataDir);
         std::fprintf(stderr, "tyvok-headless: cannot enter %s\n", options->dataDir.c_str());
         return 2;
     }
+    if (!verifyFile.empty()) return RunVerify(verifyFile);
     if (options->stage) byStage = static_cast<BYTE>(*options->stage);
     SetLoopRules(options->rules);
 
     Config config = std::move(options->config);
-    // The frame that ends a stage belongs to it, though the task is the title's by its flip.
-    config.playFrame = [] {
-        return wTask == TASK_PLAY || bDrawingPlayFrame ? static_cast<long long>(dwStageFrame) : -1LL;
-    };
-    config.updateCount = [] { return static_cast<std::uint64_t>(dwStageFrame); };
-    config.loopTurns = [] { return uLoopTurns; };
+    config.progress = GameProgressNow;
     Shots shots(options->shots);
-    config.onWindowDestroying = TakeSnapshot;
     config.onTurn = [&shots] { shots.TakeTimed(VirtualMs()); };
     config.beforePresent = [&shots] { shots.TakeTimed(VirtualMs()); };
-    config.onPresent = [&shots, playFrame = config.playFrame] {
-        shots.TakeFramed(playFrame());
+    config.onPresent = [&shots] {
+        shots.TakeFramed(GameProgressNow().playFrame);
         if (pVelList != nullptr) g_peakObjects = std::max(g_peakObjects, pVelList->iCountObjects());
     };
     Configure(std::move(config));
+    LoopHooks hooks;
+    hooks.gameEnds = TakeSnapshot;  // the window's teardown: the game's standing
+    SetLoopHooks(std::move(hooks));
 
     const int exitCode = WinMain();
     if (pVelList != nullptr) TakeSnapshot();  // ended without the window's teardown
@@ -148,7 +134,11 @@ int main(int argc, char** argv) {
         out += (bFirst ? "" : ", ") + Json(name) + ": " + std::to_string(count);
         bFirst = false;
     }
-    out += "}}";
+    out += "}";
+    // Whether the craft was ever made invincible, its speed ever changed, in the run.
+    out += std::string(", \"invincible\": ") + (RunMarks().bInvincible ? "true" : "false");
+    out += std::string(", \"speed_changed\": ") + (RunMarks().bSpeedChanged ? "true" : "false");
+    out += "}";
     std::printf("%s\n", out.c_str());
     return 0;
 }

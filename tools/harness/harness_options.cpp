@@ -2,13 +2,14 @@
 
 #include <map>
 
+#include "desktop/demo_rules.h"
 #include "platform/replay/key_script.h"
+#include "platform/replay/replay_args.h"
 #include "util/parse.h"
 
 namespace harness {
 
-using namespace plat;
-using plat::headless::ScriptEvent;
+using namespace plat::replay;
 
 namespace {
 
@@ -35,9 +36,15 @@ bool bParseShot(const std::string& value, bool bFrame, Shot& shot) {
 
 std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>& args, std::string& error) {
     HarnessOptions o;
+    ReplayArgs replay;
     std::optional<LoopRules> chosenRules;
     bool bBoundGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        switch (TakeReplayArg(args, i, replay, error)) {
+        case ArgTaken::Yes: continue;
+        case ArgTaken::Bad: return std::nullopt;
+        case ArgTaken::No: break;
+        }
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
@@ -59,8 +66,8 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
         std::string v;
         if (a == "--data") {
             if (!value(o.dataDir)) return std::nullopt;
-        } else if (a == "--keys") {
-            if (!value(o.keysFile)) return std::nullopt;
+        } else if (a == "--verify") {
+            if (!value(o.verifyFile)) return std::nullopt;
         } else if (a == "--until-ms") {
             std::uint64_t ms = 0;
             if (!number(ms)) return std::nullopt;
@@ -76,20 +83,6 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             o.shots.push_back(shot);
-        } else if (a == "--no-sound") {
-            o.config.bNoSound = true;
-        } else if (a == "--work-ms") {
-            if (!number(o.config.workMs)) return std::nullopt;
-        } else if (a == "--clock-start") {
-            if (!number(o.config.clockStartMs)) return std::nullopt;
-        } else if (a == "--stage") {
-            int stage = 0;
-            if (!number(stage)) return std::nullopt;
-            if (stage < 0 || stage > 255) {
-                error = "bad value for --stage: " + std::to_string(stage);
-                return std::nullopt;
-            }
-            o.stage = stage;
         } else if (a == "--rules") {
             int iRules = 0;
             if (!number(iRules)) return std::nullopt;
@@ -104,13 +97,18 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    o.keysFile = replay.keysFile;
+    o.stage = replay.stage;
+    o.config.bNoSound = replay.bNoSound;
+    o.config.workMs = replay.workMs;
+    o.config.clockStartMs = replay.clockStartMs;
     // A run asked to last longer than the bound gets that long (a soak).
     if (!bBoundGiven && o.config.untilMs && *o.config.untilMs > o.config.boundMs) o.config.boundMs = *o.config.untilMs;
     if (!o.keysFile.empty()) {
         std::string text;
         if (!bReadKeyScriptFile(o.keysFile, text, error)) return std::nullopt;
         std::string why;
-        auto events = plat::ParseKeyScript(text, why);
+        auto events = plat::replay::ParseKeyScript(text, why);
         if (!events) {
             error = o.keysFile + ": " + why;
             return std::nullopt;
@@ -126,6 +124,10 @@ std::optional<HarnessOptions> ParseHarnessOptions(const std::vector<std::string>
         }
     }
     if (chosenRules) o.rules = *chosenRules;
+    if (!o.verifyFile.empty() && (!o.keysFile.empty() || !o.shots.empty())) {
+        error = "--verify replays the demo alone (no --keys, no shots)";
+        return std::nullopt;
+    }
     return o;
 }
 

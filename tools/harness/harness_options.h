@@ -14,6 +14,7 @@ namespace harness {
 struct HarnessOptions {
     std::string dataDir = ".";
     std::string keysFile;
+    std::string verifyFile;  // --verify: prove this demo instead of running a script
     plat::headless::Config config;
     std::vector<Shot> shots;
     std::optional<int> stage;

@@ -1,6 +1,5 @@
-// tyvok: the game on SDL. The settings file, the command line and the data
-// folder are settled here, before the game starts; the game then runs in its
-// data folder. After it, what the player changed is written back.
+#include "desktop/program.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,9 @@
 #include "desktop/data_dir.h"
 #include "desktop/demo_playback.h"
 #include "desktop/demo_recorder.h"
+#include "desktop/desktop_hooks.h"
+#include "desktop/kept_plays.h"
+#include "desktop/play_keeper.h"
 #include "base/globals.h"
 #include "desktop/options.h"
 #include "desktop/run_stats.h"
@@ -22,7 +24,7 @@
 #include "platform/options/key_bindings.h"
 #include "platform/options/video_options.h"
 
-int main(int argc, char** argv) {
+int TyvokMain(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.action) {
     case CommandAction::Help:
@@ -40,6 +42,26 @@ int main(int argc, char** argv) {
 
     const CommandLine& command = parsed.options;
     MakeEnvironmentPathsAbsolute();
+    // Port: the kept plays are the only record of the scores.
+    const std::string keptFolder = KeptPlaysFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (command.bScores) {
+        if (keptFolder.empty()) {
+            std::fprintf(stderr, "tyvok: neither HOME nor XDG_DATA_HOME is set: no plays are kept\n");
+            return 1;
+        }
+        std::fputs(ScoresText(ListKeptPlays(keptFolder)).c_str(), stdout);
+        return 0;
+    }
+    std::string playDemoFile = command.playDemoFile;
+    if (bKeptPlayWord(playDemoFile)) {
+        std::string error;
+        const auto file = KeptPlayFile(playDemoFile, ListKeptPlays(keptFolder), error);
+        if (!file) {
+            std::fprintf(stderr, "tyvok: --playdemo %s: %s\n", playDemoFile.c_str(), error.c_str());
+            return 1;
+        }
+        playDemoFile = *file;
+    }
     if (!command.statsFile.empty()) EnableRunStats();
     const std::string settingsPath = !command.configFile.empty()
                                          ? command.configFile
@@ -71,16 +93,26 @@ int main(int argc, char** argv) {
     plat::SetVideoOptions(start.video);
     plat::SetAudioOptions(start.audio);
     plat::SetKeyBindings(start.keys);
+    SetLoopHooks(DesktopLoopHooks());
     if (command.iStage != 0) byStage = static_cast<BYTE>(command.iStage);
     std::string demoError;
     // A demo plays its own stage; a recording names the stage it starts.
-    if (!command.playDemoFile.empty() && !bStartDemoPlayback(command.playDemoFile, command.bForce, demoError)) {
+    if (!playDemoFile.empty() && !bStartDemoPlayback(playDemoFile, command.bForce, demoError)) {
         std::fprintf(stderr, "tyvok: %s\n", demoError.c_str());
         return 1;
     }
     if (!command.recordFile.empty() && !bStartDemoRecording(command.recordFile, demoError)) {
         std::fprintf(stderr, "tyvok: %s\n", demoError.c_str());
         return 1;
+    }
+    // Every play is kept, unless the settings say `record = no` (a demo watched is not a play).
+    if (loaded.settings.bRecord && playDemoFile.empty()) {
+        if (keptFolder.empty()) {
+            std::fprintf(stderr, "tyvok: neither HOME nor XDG_DATA_HOME is set: the plays are not kept\n");
+        } else {
+            KeepPlaysIn(keptFolder);
+            StartKeptPlayRecording();
+        }
     }
     const int status = WinMain();
     // However the run ended (the menu, the window closed, a fatal report), the demo is complete.

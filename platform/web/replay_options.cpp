@@ -1,6 +1,6 @@
-#include "platform/options/replay_options.h"
+#include "platform/web/replay_options.h"
 
-namespace plat {
+namespace plat::web {
 namespace {
 
 ReplayOptions g_replayOptions;
@@ -11,4 +11,4 @@ void SetReplayOptions(const ReplayOptions& options) { g_replayOptions = options;
 
 const ReplayOptions& GetReplayOptions() { return g_replayOptions; }
 
-}  // namespace plat
+}  // namespace plat::web

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-namespace plat {
+#include "platform/replay/game_progress.h"
+
+namespace plat::web {
 
 struct ReplayOptions {
     std::string keyScript;      // the script's text; empty: no replay, the game runs in real time
@@ -21,15 +22,11 @@ struct ReplayOptions {
     // the stage frame counter has reached these frames.
     std::vector<std::uint64_t> holdMs;
     std::vector<std::uint64_t> holdFrames;
-    // The stage frame counter while a stage plays, -1 elsewhere; the play
-    // frame updates so far (what the work is charged to).
-    std::function<long long()> playFrame;
-    std::function<std::uint64_t()> updateCount;
-    // The game loop's turns so far, for the script's `+S` lines (a demo's).
-    std::function<std::uint64_t()> loopTurns;
+    // Where the game is, for the script's times, the holds and the work's charge.
+    replay::ProgressSource progress;
 };
 
 void SetReplayOptions(const ReplayOptions& options);
 const ReplayOptions& GetReplayOptions();
 
-}  // namespace plat
+}  // namespace plat::web
