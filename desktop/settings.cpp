@@ -259,7 +259,9 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
         // Each parse writes its setting only when the value reads whole.
         if (!pEntry->parse(line.value, s, expected)) {
             const std::string kept = pEntry->format(s);
-            report(number, [&] { return std::string(line.key) + ": expected " + expected + "; keeping " + (kept.empty() ? "none" : kept); });
+            report(number, [&] {
+                return std::string(line.key) + ": expected " + expected + "; keeping " + (kept.empty() ? "none" : kept);
+            });
         }
     }
     return s;

@@ -161,7 +161,8 @@ void SettingsFile::Set(std::string_view key, std::string_view value, const std::
         place.length = text.size();
         place.endLength = old.endLength;
         ReadLine(text, place);
-        for (std::size_t k = i + 1; k < m_places.size(); ++k) m_places[k].start = m_places[k].start - old.length + text.size();
+        for (std::size_t k = i + 1; k < m_places.size(); ++k)
+            m_places[k].start = m_places[k].start - old.length + text.size();
         return;
     }
     Add(key, value, comment);

@@ -146,7 +146,8 @@ bool bParseKeyList(std::string_view text, bool bPad, std::vector<std::string>& n
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(',', start);
-        const std::string_view item = Trimmed(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        const std::string_view item =
+            Trimmed(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         std::string name = bPad ? PadInputName(item) : KeyName(item);
         if (name.empty()) {
             unknown.assign(item);
