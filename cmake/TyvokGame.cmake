@@ -9,6 +9,8 @@
 #                           (its entry point, desktop/main/, is tyvok's own)
 #   tyvok_backend_headless  the headless backend
 #   tyvok_backend_sdl       the SDL backend (when TYVOK_WITH_SDL)
+#   tyvok_sdl_helpers       the SDL backend's helpers that need no SDL
+#                           (platform/sdl/helpers/; not in the browser)
 #   tyvok_backend_web       the web backend (when building with Emscripten, web/)
 #
 # A backend is an OBJECT library: a program links the game and exactly one
@@ -68,16 +70,18 @@ else()
 endif()
 
 tyvok_sources(platform_sources ${TYVOK_PLATFORM_DIRS})
-if(EMSCRIPTEN)
-  # The browser takes its own screenshots; Emscripten's libpng is a port it downloads.
-  list(FILTER platform_sources EXCLUDE REGEX "/platform/common/screenshot\\.cpp$")
-endif()
 add_library(tyvok_platform STATIC ${platform_sources})
 target_include_directories(tyvok_platform PUBLIC ${TYVOK_ROOT})
+
 if(NOT EMSCRIPTEN)
-  # Screenshots are written as PNG (platform/common/screenshot.cpp).
+  # PNG files: the SDL backend's screenshots, the headless backend's frames
+  # (util/png_file.h). The browser takes its own screenshots.
   find_package(PNG REQUIRED)
-  target_link_libraries(tyvok_platform PUBLIC PNG::PNG)
+  # The SDL backend's helpers that need no SDL (platform/sdl/helpers/): a
+  # library of their own, so that the tests reach them on every build.
+  tyvok_sources(sdl_helper_sources platform/sdl/helpers)
+  add_library(tyvok_sdl_helpers STATIC EXCLUDE_FROM_ALL ${sdl_helper_sources})
+  target_link_libraries(tyvok_sdl_helpers PUBLIC tyvok_platform PNG::PNG)
 endif()
 
 tyvok_sources(game_sources ${TYVOK_GAME_DIRS})
@@ -119,7 +123,7 @@ if(TYVOK_WITH_SDL)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-  tyvok_backend(sdl PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
+  tyvok_backend(sdl tyvok_sdl_helpers PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
 endif()
 
 if(EMSCRIPTEN)

@@ -12,11 +12,13 @@ namespace {
 // every line's value is parsed) and leaves the setting as it was.
 struct Entry {
     SettingInfo info;
-    std::function<bool(const std::string& value, Settings& s, std::string& expected)> parse;
+    std::function<bool(std::string_view value, Settings& s, std::string& expected)> parse;
     std::function<std::string(const Settings& s)> format;
+    // Whether two settings' values are written the same (without writing them).
+    std::function<bool(const Settings& a, const Settings& b)> same;
 };
 
-bool bParseBool(const std::string& v, bool& out) {
+bool bParseBool(std::string_view v, bool& out) {
     for (const char* yes : {"yes", "true", "on", "1"})
         if (v == yes) return out = true, true;
     for (const char* no : {"no", "false", "off", "0"})
@@ -26,7 +28,7 @@ bool bParseBool(const std::string& v, bool& out) {
 
 std::string YesNo(bool b) { return b ? "yes" : "no"; }
 
-std::optional<plat::VSync> ParseVSync(const std::string& v) {
+std::optional<plat::VSync> ParseVSync(std::string_view v) {
     if (v == "auto") return plat::VSync::Auto;
     bool b = false;
     if (bParseBool(v, b)) return b ? plat::VSync::On : plat::VSync::Off;
@@ -37,7 +39,7 @@ std::string VSyncText(plat::VSync mode) {
     return mode == plat::VSync::Auto ? "auto" : mode == plat::VSync::On ? "on" : "off";
 }
 
-bool bParseNumber(const std::string& v, int lo, int hi, int& out) {
+bool bParseNumber(std::string_view v, int lo, int hi, int& out) {
     if (v.empty() || v.size() > 6) return false;
     int n = 0;
     for (char c : v) {
@@ -51,21 +53,23 @@ bool bParseNumber(const std::string& v, int lo, int hi, int& out) {
 
 Entry BoolEntry(const char* name, std::vector<std::string> comment, bool Settings::*field) {
     return {{name, std::move(comment)},
-            [field](const std::string& v, Settings& s, std::string& expected) {
+            [field](std::string_view v, Settings& s, std::string& expected) {
                 expected = "yes or no";
                 return bParseBool(v, s.*field);
             },
-            [field](const Settings& s) { return YesNo(s.*field); }};
+            [field](const Settings& s) { return YesNo(s.*field); },
+            [field](const Settings& a, const Settings& b) { return a.*field == b.*field; }};
 }
 
 Entry NumberEntry(const char* name, std::vector<std::string> comment, int Settings::*field, int lo, int hi) {
     return {{name, std::move(comment)},
-            [field, lo, hi](const std::string& v, Settings& s, std::string& expected) {
+            [field, lo, hi](std::string_view v, Settings& s, std::string& expected) {
                 if (bParseNumber(v, lo, hi, s.*field)) return true;
                 expected = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
                 return false;
             },
-            [field](const Settings& s) { return std::to_string(s.*field); }};
+            [field](const Settings& s) { return std::to_string(s.*field); },
+            [field](const Settings& a, const Settings& b) { return a.*field == b.*field; }};
 }
 
 Entry BindingEntry(const plat::ActionInfo& action, bool bPad) {
@@ -88,7 +92,7 @@ Entry BindingEntry(const plat::ActionInfo& action, bool bPad) {
     else
         comment = {action.pHelp};
     return {{name, std::move(comment)},
-            [i, bPad](const std::string& v, Settings& s, std::string& expected) {
+            [i, bPad](std::string_view v, Settings& s, std::string& expected) {
                 std::vector<std::string> names;
                 std::string unknown;
                 if (plat::bParseKeyList(v, bPad, names, unknown)) {
@@ -100,7 +104,13 @@ Entry BindingEntry(const plat::ActionInfo& action, bool bPad) {
                                 : "key names such as Z, Space, Left Ctrl, Keypad +, F1 (not \"" + unknown + "\")";
                 return false;
             },
-            [i, bPad](const Settings& s) { return plat::FormatKeyList((bPad ? s.bindings.pad : s.bindings.keys)[i]); }};
+            [i, bPad](const Settings& s) { return plat::FormatKeyList((bPad ? s.bindings.pad : s.bindings.keys)[i]); },
+            [i, bPad](const Settings& a, const Settings& b) {
+                const std::vector<std::string>& x = (bPad ? a.bindings.pad : a.bindings.keys)[i];
+                const std::vector<std::string>& y = (bPad ? b.bindings.pad : b.bindings.keys)[i];
+                // Lists that differ are still the same when written alike.
+                return x == y || plat::FormatKeyList(x) == plat::FormatKeyList(y);
+            }};
 }
 
 const std::vector<Entry>& Entries() {
@@ -114,14 +124,14 @@ const std::vector<Entry>& Entries() {
         e.push_back({{"window_size",
                       {"", "The window's size, WIDTHxHEIGHT (kept when the window is resized), or auto:",
                        "from the scale."}},
-                     [](const std::string& v, Settings& s, std::string& expected) {
+                     [](std::string_view v, Settings& s, std::string& expected) {
                          if (v == "auto") {
                              s.iWindowWidth = s.iWindowHeight = 0;
                              return true;
                          }
                          const std::size_t x = v.find('x');
                          int w = 0, h = 0;
-                         if (x == std::string::npos || !bParseNumber(v.substr(0, x), kMinWindowWidth, 16384, w) ||
+                         if (x == std::string_view::npos || !bParseNumber(v.substr(0, x), kMinWindowWidth, 16384, w) ||
                              !bParseNumber(v.substr(x + 1), kMinWindowHeight, 16384, h)) {
                              expected = "WIDTHxHEIGHT (such as 1280x960, at least 320x240) or auto";
                              return false;
@@ -133,6 +143,12 @@ const std::vector<Entry>& Entries() {
                      [](const Settings& s) {
                          if (s.iWindowWidth <= 0 || s.iWindowHeight <= 0) return std::string("auto");
                          return std::to_string(s.iWindowWidth) + "x" + std::to_string(s.iWindowHeight);
+                     },
+                     [](const Settings& a, const Settings& b) {
+                         const bool bAutoA = a.iWindowWidth <= 0 || a.iWindowHeight <= 0;
+                         const bool bAutoB = b.iWindowWidth <= 0 || b.iWindowHeight <= 0;
+                         if (bAutoA || bAutoB) return bAutoA == bAutoB;
+                         return a.iWindowWidth == b.iWindowWidth && a.iWindowHeight == b.iWindowHeight;
                      }});
         e.push_back(BoolEntry("smooth_scaling",
                               {"", "Fill the screen or window: the picture is enlarged by the largest whole",
@@ -146,7 +162,7 @@ const std::vector<Entry>& Entries() {
         e.push_back({{"vsync",
                       {"", "Wait for the display's refresh before a frame is shown, without tearing (on),",
                        "or not (off); auto: on where the renderer has a real vertical sync."}},
-                     [](const std::string& v, Settings& s, std::string& expected) {
+                     [](std::string_view v, Settings& s, std::string& expected) {
                          if (const std::optional<plat::VSync> mode = ParseVSync(v)) {
                              s.vsync = *mode;
                              return true;
@@ -154,7 +170,8 @@ const std::vector<Entry>& Entries() {
                          expected = "auto, on or off";
                          return false;
                      },
-                     [](const Settings& s) { return VSyncText(s.vsync); }});
+                     [](const Settings& s) { return VSyncText(s.vsync); },
+                     [](const Settings& a, const Settings& b) { return a.vsync == b.vsync; }});
         e.push_back(NumberEntry("sfx_volume", {"", "The sound effects' volume, 0 (silent) to 100."},
                                 &Settings::iSfxVolume, 0, kMaxVolume));
         e.push_back(NumberEntry("music_volume", {"", "The music's volume, 0 (silent) to 100."},
@@ -162,11 +179,12 @@ const std::vector<Entry>& Entries() {
         e.push_back({{"soundfont",
                       {"", "The General MIDI soundfont (.sf2 or .sf3) for the music; empty: the first",
                        "found on the system."}},
-                     [](const std::string& v, Settings& s, std::string&) {
-                         s.soundfont = v;
+                     [](std::string_view v, Settings& s, std::string&) {
+                         s.soundfont.assign(v);
                          return true;
                      },
-                     [](const Settings& s) { return s.soundfont; }});
+                     [](const Settings& s) { return s.soundfont; },
+                     [](const Settings& a, const Settings& b) { return a.soundfont == b.soundfont; }});
         e.push_back(BoolEntry("record",
                               {"", "Keep every play as a demo in $XDG_DATA_HOME/tyvok/demos (the last 20 and",
                                "the 10 best of each stage; tyvok --scores lists them)."},
@@ -197,7 +215,7 @@ const std::vector<Entry>& Entries() {
 }
 
 // Looked up for every line a file has: a table, not a walk through the entries.
-const Entry* pFind(const std::string& name) {
+const Entry* pFind(std::string_view name) {
     static const std::unordered_map<std::string_view, const Entry*> byName = [] {
         std::unordered_map<std::string_view, const Entry*> m;
         for (const Entry& e : Entries()) m.emplace(e.info.name, &e);
@@ -242,7 +260,7 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
         if (line.key.empty()) continue;
         const Entry* pEntry = pFind(line.key);
         if (pEntry == nullptr) {
-            report(number, [&] { return "unknown setting \"" + line.key + "\""; });
+            report(number, [&] { return "unknown setting \"" + std::string(line.key) + "\""; });
             continue;
         }
         int& first = firstLine[static_cast<std::size_t>(pEntry - Entries().data())];
@@ -250,7 +268,7 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
             first = number;
         } else if (first > 0) {
             report(number, [&] {
-                return line.key + " is set again (first on line " + std::to_string(first) +
+                return std::string(line.key) + " is set again (first on line " + std::to_string(first) +
                        "): the last line that can be read counts";
             });
             first = -1;  // named once
@@ -259,7 +277,9 @@ Settings ReadSettings(const SettingsFile& file, const std::string& fileName, std
         // Each parse writes its setting only when the value reads whole.
         if (!pEntry->parse(line.value, s, expected)) {
             const std::string kept = pEntry->format(s);
-            report(number, [&] { return line.key + ": expected " + expected + "; keeping " + (kept.empty() ? "none" : kept); });
+            report(number, [&] {
+                return std::string(line.key) + ": expected " + expected + "; keeping " + (kept.empty() ? "none" : kept);
+            });
         }
     }
     return s;
@@ -308,18 +328,15 @@ void StoreSettings(const Settings& now, const Settings& before, SettingsFile& fi
     const std::vector<Entry>& entries = Entries();
     // Values are read only for the settings that changed: the others need no
     // line but the last that names them, and none when no line does.
-    std::vector<std::string> values(entries.size());
+    // A value is written out only where a line takes it.
     std::vector<bool> bChanged(entries.size(), false);
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        values[k] = entries[k].format(now);
-        bChanged[k] = values[k] != entries[k].format(before);
-    }
+    for (std::size_t k = 0; k < entries.size(); ++k) bChanged[k] = !entries[k].same(now, before);
     const std::vector<int> taken = TakenLines(file, &bChanged);
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const Entry& e = entries[k];
         // No line names it (TakenLines saw every line): added without a search.
-        if (taken[k] == 0) file.Add(e.info.name, values[k], e.info.comment);
-        else if (bChanged[k]) file.Set(e.info.name, values[k], e.info.comment, taken[k]);
+        if (taken[k] == 0) file.Add(e.info.name, e.format(now), e.info.comment);
+        else if (bChanged[k]) file.Set(e.info.name, e.format(now), e.info.comment, taken[k]);
     }
 }
 

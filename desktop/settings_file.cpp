@@ -19,10 +19,8 @@ bool bKeyChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-// Reads line.text into a line made new (made in its place: a file's lines are
-// many, each a few strings).
-void ReadLine(SettingsFile::Line& line) {
-    const std::string& t = line.text;
+// What the line t says, into place (its start, length and break already set).
+void ReadLine(std::string_view t, SettingsFile::Place& place) {
     std::size_t i = 0;
     while (i < t.size() && bBlank(t[i])) ++i;
     if (i == t.size() || t[i] == '#') return;
@@ -31,39 +29,30 @@ void ReadLine(SettingsFile::Line& line) {
     const std::size_t keyEnd = i;
     while (i < t.size() && bBlank(t[i])) ++i;
     if (keyEnd == keyStart || i == t.size() || t[i] != '=') {
-        line.bFaulty = true;
+        place.bFaulty = true;
         return;
     }
     ++i;
     while (i < t.size() && bBlank(t[i])) ++i;
     std::size_t end = t.size();
     while (end > i && bBlank(t[end - 1])) --end;
-    line.key.assign(t, keyStart, keyEnd - keyStart);
-    line.value.assign(t, i, end - i);
-    line.valueStart = i;
-    line.valueEnd = end;
-}
-
-SettingsFile::Line ParseLine(std::string text) {
-    SettingsFile::Line line;
-    line.text = std::move(text);
-    ReadLine(line);
-    return line;
+    place.keyStart = keyStart;
+    place.keyLength = keyEnd - keyStart;
+    place.valueStart = i;
+    place.valueEnd = end;
 }
 
 }  // namespace
 
-SettingsFile SettingsFile::Parse(const std::string& text) {
+SettingsFile SettingsFile::Parse(std::string_view text) {
     SettingsFile file;
     // The line breaks are looked for with find (memchr), not byte by byte.
     std::size_t lines = 1;
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) ++lines;
-    file.m_lines.reserve(lines);
-    std::size_t start = 0;
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        file.m_mark = text.substr(0, 3);
-        start = 3;
-    }
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++lines;
+    file.m_places.reserve(lines);
+    file.m_text.reserve(text.size() + 2);
+    file.m_text.assign(text);
+    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::size_t lf = text.find('\n', start), cr = text.find('\r', start);  // the next of each, or npos
     while (start < text.size()) {
         if (lf < start) lf = text.find('\n', start);
@@ -71,73 +60,117 @@ SettingsFile SettingsFile::Parse(const std::string& text) {
         const std::size_t end = std::min({lf, cr, text.size()});
         std::size_t next = end;
         if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        Line& line = file.m_lines.emplace_back();
-        line.text.assign(text, start, end - start);
-        ReadLine(line);
-        line.end.assign(text, end, next - end);
+        Place& place = file.m_places.emplace_back();
+        place.start = start;
+        place.length = end - start;
+        place.endLength = next - end;
+        ReadLine(text.substr(start, end - start), place);
         start = next;
     }
     // A last line without a line break gets one, the file's.
-    if (!file.m_lines.empty() && file.m_lines.back().end.empty())
-        file.m_lines.back().end = file.m_lines.front().end.empty() ? "\n" : file.m_lines.front().end;
+    if (!file.m_places.empty() && file.m_places.back().endLength == 0) {
+        const std::string_view first = file.LineAt(0).end;
+        const std::string end(first.empty() ? "\n" : first);
+        file.m_text += end;
+        file.m_places.back().endLength = end.size();
+    }
     return file;
 }
 
-std::optional<std::string> SettingsFile::Value(const std::string& key) const {
-    const int n = LineOf(key);
-    if (n == 0) return std::nullopt;
-    return m_lines[static_cast<std::size_t>(n - 1)].value;
+// Views made from the places without substr's checks: every line of a file is made into one, often.
+SettingsFile::Line SettingsFile::LineAt(std::size_t i) const {
+    const Place& p = m_places[i];
+    const char* pText = m_text.data() + p.start;
+    Line line;
+    line.text = std::string_view(pText, p.length);
+    line.end = std::string_view(pText + p.length, p.endLength);
+    line.key = std::string_view(pText + p.keyStart, p.keyLength);
+    line.value = std::string_view(pText + p.valueStart, p.valueEnd - p.valueStart);
+    line.bFaulty = p.bFaulty;
+    return line;
 }
 
-int SettingsFile::LineOf(const std::string& key) const {
-    for (std::size_t i = m_lines.size(); i > 0; --i)
-        if (m_lines[i - 1].key == key) return static_cast<int>(i);
+std::string_view SettingsFile::KeyAt(std::size_t i) const {
+    const Place& p = m_places[i];
+    return std::string_view(m_text.data() + p.start + p.keyStart, p.keyLength);
+}
+
+void SettingsFile::AppendLineEnd() {
+    // The first line's own break, or "\n" when it has none (or there is no line yet).
+    if (m_places.empty() || m_places.front().endLength == 0) {
+        m_text += '\n';
+        return;
+    }
+    const Place& first = m_places.front();
+    m_text.append(m_text, first.start + first.length, first.endLength);
+}
+
+std::optional<std::string> SettingsFile::Value(std::string_view key) const {
+    const int n = LineOf(key);
+    if (n == 0) return std::nullopt;
+    return std::string(LineAt(static_cast<std::size_t>(n - 1)).value);
+}
+
+int SettingsFile::LineOf(std::string_view key) const {
+    for (std::size_t i = m_places.size(); i > 0; --i)
+        if (KeyAt(i - 1) == key) return static_cast<int>(i);
     return 0;
 }
 
-void SettingsFile::Append(std::string text) {
-    const std::string end = m_lines.empty() || m_lines.front().end.empty() ? "\n" : m_lines.front().end;
-    if (!m_lines.empty() && m_lines.back().end.empty()) m_lines.back().end = end;
-    Line& line = m_lines.emplace_back();
-    line.text = std::move(text);
-    ReadLine(line);
-    line.end = end;
+void SettingsFile::Append(std::string_view a, std::string_view b, std::string_view c) {
+    if (!m_places.empty() && m_places.back().endLength == 0) {
+        const std::size_t before = m_text.size();
+        AppendLineEnd();
+        m_places.back().endLength = m_text.size() - before;
+    }
+    const std::size_t start = m_text.size();
+    m_text.append(a).append(b).append(c);
+    const std::size_t length = m_text.size() - start;
+    AppendLineEnd();
+    Place& place = m_places.emplace_back();
+    place.start = start;
+    place.length = length;
+    place.endLength = m_text.size() - start - length;
+    ReadLine(std::string_view(m_text.data() + start, length), place);
 }
 
-void SettingsFile::Set(const std::string& key, const std::string& value, const std::vector<std::string>& comment,
+void SettingsFile::Set(std::string_view key, std::string_view value, const std::vector<std::string>& comment,
                        int lineNumber) {
-    const int n = lineNumber > 0 && static_cast<std::size_t>(lineNumber) <= m_lines.size() &&
-                          m_lines[static_cast<std::size_t>(lineNumber - 1)].key == key
+    const int n = lineNumber > 0 && static_cast<std::size_t>(lineNumber) <= m_places.size() &&
+                          KeyAt(static_cast<std::size_t>(lineNumber - 1)) == key
                       ? lineNumber
                       : LineOf(key);
     if (n != 0) {
-        Line& line = m_lines[static_cast<std::size_t>(n - 1)];
+        const std::size_t i = static_cast<std::size_t>(n - 1);
+        const Line line = LineAt(i);
         if (line.value == value) return;
-        std::string text = line.text.substr(0, line.valueStart);
+        const Place old = m_places[i];
+        std::string text(line.text.substr(0, old.valueStart));
         // "key =" with no value: the new value gets the blank that "key = value" has.
         if (line.value.empty() && !value.empty() && text.size() >= 2 && text.back() == '=' &&
             bBlank(text[text.size() - 2]))
             text += ' ';
         if (value.empty())
             while (!text.empty() && bBlank(text.back())) text.pop_back();
-        text.append(value).append(line.text, line.valueEnd, std::string::npos);
-        std::string end = std::move(line.end);
-        line = ParseLine(std::move(text));
-        line.end = std::move(end);
+        text.append(value).append(line.text.substr(old.valueEnd));
+        // The line is replaced in the text, and the lines after it move.
+        m_text.replace(old.start, old.length, text);
+        Place& place = m_places[i];
+        place = Place{};
+        place.start = old.start;
+        place.length = text.size();
+        place.endLength = old.endLength;
+        ReadLine(text, place);
+        for (std::size_t k = i + 1; k < m_places.size(); ++k)
+            m_places[k].start = m_places[k].start - old.length + text.size();
         return;
     }
     Add(key, value, comment);
 }
 
-void SettingsFile::Add(const std::string& key, const std::string& value, const std::vector<std::string>& comment) {
-    for (const std::string& c : comment) Append(c.empty() ? "" : "# " + c);
-    Append(value.empty() ? key + " =" : key + " = " + value);
-}
-
-std::string SettingsFile::Text() const {
-    std::string text = m_mark;
-    for (const Line& line : m_lines) text.append(line.text).append(line.end);
-    return text;
+void SettingsFile::Add(std::string_view key, std::string_view value, const std::vector<std::string>& comment) {
+    for (const std::string& c : comment) c.empty() ? Append("") : Append("# ", c);
+    value.empty() ? Append(key, " =") : Append(key, " = ", value);
 }
 
 std::string LinkTarget(const std::string& path) {

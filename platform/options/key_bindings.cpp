@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/window.h"
 
@@ -25,7 +26,7 @@ const char* const kPadInputs[] = {
     "righty+",
 };
 
-bool bSameLetters(const std::string& a, const char* b) {
+bool bSameLetters(std::string_view a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
@@ -34,7 +35,7 @@ bool bSameLetters(const std::string& a, const char* b) {
 }
 
 // One character in UTF-8: its lead byte and the continuation bytes it promises.
-bool bOneCharacter(const std::string& s) {
+bool bOneCharacter(std::string_view s) {
     if (s.empty()) return false;
     const unsigned char lead = static_cast<unsigned char>(s[0]);
     std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
@@ -44,7 +45,7 @@ bool bOneCharacter(const std::string& s) {
     return true;
 }
 
-std::string Trimmed(const std::string& s) {
+std::string_view Trimmed(std::string_view s) {
     std::size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
     while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
@@ -110,7 +111,7 @@ NameIndex IndexOf(const char* const (&names)[N]) {
 }
 
 // The usual spelling of written in names, or null. Longer than any name: none, without a copy.
-const char* pLookUp(const NameIndex& names, const std::string& written) {
+const char* pLookUp(const NameIndex& names, std::string_view written) {
     char lower[16];
     if (written.size() >= sizeof lower) return nullptr;
     for (std::size_t i = 0; i < written.size(); ++i)
@@ -121,7 +122,7 @@ const char* pLookUp(const NameIndex& names, const std::string& written) {
 
 }  // namespace
 
-std::string KeyName(const std::string& written) {
+std::string KeyName(std::string_view written) {
     static const NameIndex names = IndexOf(kNamedKeys);
     if (bSameLetters(written, "Comma")) return "Comma";
     if (const char* pName = pLookUp(names, written)) return pName;
@@ -130,32 +131,33 @@ std::string KeyName(const std::string& written) {
     const unsigned char c = static_cast<unsigned char>(written[0]);
     if (c < 0x80 && (c < 0x21 || c == 0x7F)) return "";
     if (c < 0x80) return std::string(1, static_cast<char>(std::toupper(c)));
-    return written;
+    return std::string(written);
 }
 
-std::string PadInputName(const std::string& written) {
+std::string PadInputName(std::string_view written) {
     static const NameIndex names = IndexOf(kPadInputs);
     const char* pName = pLookUp(names, written);
     return pName != nullptr ? pName : "";
 }
 
-bool bParseKeyList(const std::string& text, bool bPad, std::vector<std::string>& names, std::string& unknown) {
+bool bParseKeyList(std::string_view text, bool bPad, std::vector<std::string>& names, std::string& unknown) {
     names.clear();
     if (Trimmed(text).empty()) return true;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(',', start);
-        const std::string item = Trimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        const std::string name = bPad ? PadInputName(item) : KeyName(item);
+        const std::string_view item =
+            Trimmed(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        std::string name = bPad ? PadInputName(item) : KeyName(item);
         if (name.empty()) {
-            unknown = item;
+            unknown.assign(item);
             names.clear();
             return false;
         }
         bool bRepeat = false;
         for (const std::string& n : names) bRepeat = bRepeat || n == name;
-        if (!bRepeat) names.push_back(name);
-        if (end == std::string::npos) return true;
+        if (!bRepeat) names.push_back(std::move(name));
+        if (end == std::string_view::npos) return true;
         start = end + 1;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -46,12 +47,12 @@ KeyBindings DefaultBindings();
 // A key name as written in the settings file: its usual spelling when known
 // (any case is accepted), else empty. "Comma" names the "," key, which would
 // otherwise end the name in a list.
-std::string KeyName(const std::string& written);
-std::string PadInputName(const std::string& written);
+std::string KeyName(std::string_view written);
+std::string PadInputName(std::string_view written);
 
 // "A, B, C" into names; an empty text is an empty list. On an unknown name,
 // false and the name in unknown.
-bool bParseKeyList(const std::string& text, bool bPad, std::vector<std::string>& names, std::string& unknown);
+bool bParseKeyList(std::string_view text, bool bPad, std::vector<std::string>& names, std::string& unknown);
 std::string FormatKeyList(const std::vector<std::string>& names);
 
 // The bindings the backend uses; set before start-up.

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/backend/backend.h"
-#include "platform/common/soundfont.h"
 #include "platform/options/audio_options.h"
+#include "platform/sdl/helpers/soundfont.h"
 #include "platform/sdl/sound_device.h"
 
 namespace plat::backend {

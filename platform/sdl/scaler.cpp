@@ -19,11 +19,11 @@
 
 #include "platform/common/frame_convert.h"
 #include "platform/common/frame_pacer.h"
-#include "platform/common/renderer_choice.h"
-#include "platform/common/scaling.h"
-#include "platform/common/screenshot.h"
 #include "platform/present.h"
 #include "platform/sdl/gl_probe.h"
+#include "platform/sdl/helpers/renderer_choice.h"
+#include "platform/sdl/helpers/scaling.h"
+#include "platform/sdl/helpers/screenshot.h"
 #include "platform/sdl/present_clock.h"
 #include "platform/sdl/sdl_video.h"
 

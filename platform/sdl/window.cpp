@@ -19,8 +19,8 @@
 #include "platform/backend/backend.h"
 #include "platform/options/key_bindings.h"
 #include "platform/options/video_options.h"
-#include "platform/common/renderer_choice.h"
 #include "platform/sdl/gl_probe.h"
+#include "platform/sdl/helpers/renderer_choice.h"
 #include "platform/sdl/present_clock.h"
 #include "platform/sdl/sdl_video.h"
 

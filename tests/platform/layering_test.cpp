@@ -2,7 +2,8 @@
 // browser's headers: only their backends do. The platform includes nothing
 // of the game, and util/ nothing of the program. The test controls are reached only by the tests, the harness,
 // the fuzz targets and the benchmarks, and the backend contract and the
-// backends' helpers only by the platform itself. The game names none of the
+// backends' helpers only by the platform itself. The SDL backend's helpers
+// that need no SDL (platform/sdl/helpers/) include none. The game names none of the
 // programs that run it, nor the replay's machinery; base/, below the game's
 // folders, includes none of them; the desktop program is reached only by programs and tests.
 #include <gtest/gtest.h>
@@ -123,6 +124,27 @@ TEST_F(LayeringTest, OnlyTheSdlBackendIncludesSdl) {
             bUnder(i.file, "tests/present_sdl/"))
             continue;
         EXPECT_FALSE(bSdlHeader(i.name)) << i.file << " includes " << i.name;
+    }
+}
+
+// The SDL backend's helpers are built without SDL, so that the tests reach them on every build: they include no
+// SDL header and nothing of the backend around them, and only that backend and the tests include them.
+TEST_F(LayeringTest, TheSdlBackendsHelpersNeedNoSdl) {
+    std::size_t helpers = 0;
+    for (const Include& i : s_includes) {
+        if (!bUnder(i.file, "platform/sdl/helpers/")) continue;
+        ++helpers;
+        EXPECT_FALSE(bSdlHeader(i.name)) << i.file << " includes " << i.name;
+        EXPECT_TRUE(!bUnder(i.name, "platform/sdl/") || bUnder(i.name, "platform/sdl/helpers/"))
+            << i.file << " includes " << i.name;
+    }
+    EXPECT_GT(helpers, 0u);
+}
+
+TEST_F(LayeringTest, OnlyTheSdlBackendAndTheTestsReachItsHelpers) {
+    for (const Include& i : s_includes) {
+        if (!bUnder(i.name, "platform/sdl/helpers/")) continue;
+        EXPECT_TRUE(bUnder(i.file, "platform/sdl/") || bUnder(i.file, "tests/")) << i.file << " includes " << i.name;
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/common/scaling.h"
+#include "platform/sdl/helpers/scaling.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/screenshot.h"
+#include "platform/sdl/helpers/screenshot.h"
 #include "tests/support/files.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Which soundfont the MIDI player is given, and where it is looked for.
-#include "platform/common/soundfont.h"
+#include "platform/sdl/helpers/soundfont.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include <SDL_mixer.h>
 
-#include "platform/common/soundfont.h"
 #include "platform/music.h"
+#include "platform/sdl/helpers/soundfont.h"
 #include "platform/sdl/sound_device.h"
 #include "platform/sound.h"
 #include "sound/vel_sound.h"

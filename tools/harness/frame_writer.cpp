@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/common/png_file.h"
 #include "util/file.h"
+#include "util/png_file.h"
 
 namespace harness {
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/png_file.h"
 #include "platform/common/window_icon.h"
 #include "tools/mkdata/generator.h"
 #include "util/file.h"
+#include "util/png_file.h"
 
 namespace mkdata {
 namespace {

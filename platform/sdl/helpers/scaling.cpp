@@ -1,4 +1,4 @@
-#include "platform/common/scaling.h"
+#include "platform/sdl/helpers/scaling.h"
 
 #include <algorithm>
 

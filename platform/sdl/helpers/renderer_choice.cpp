@@ -1,4 +1,4 @@
-#include "platform/common/renderer_choice.h"
+#include "platform/sdl/helpers/renderer_choice.h"
 
 #include <algorithm>
 #include <array>

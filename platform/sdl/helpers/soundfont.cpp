@@ -1,5 +1,5 @@
 // Which soundfont the MIDI player gets.
-#include "platform/common/soundfont.h"
+#include "platform/sdl/helpers/soundfont.h"
 
 #include <algorithm>
 #include <cstdio>

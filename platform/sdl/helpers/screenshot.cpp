@@ -1,4 +1,4 @@
-#include "platform/common/screenshot.h"
+#include "platform/sdl/helpers/screenshot.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/common/png_file.h"
 #include "platform/text_file.h"
 #include "util/file.h"
+#include "util/png_file.h"
 
 namespace plat::common {
 namespace {
