@@ -192,21 +192,23 @@ const std::vector<Entry>& Entries() {
         e.push_back({{"board",
                       {"", "The score board that --submit sends a demo to (https://...); empty: none.",
                        "Nothing is sent unless you ask with --submit."}},
-                     [](const std::string& v, Settings& s, std::string& expected) {
-                         if (!v.empty() && v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+                     [](std::string_view v, Settings& s, std::string& expected) {
+                         if (!v.empty() && !v.starts_with("http://") && !v.starts_with("https://")) {
                              expected = "an address that starts with https:// or http://, or nothing";
                              return false;
                          }
-                         s.board = v;
+                         s.board.assign(v);
                          return true;
                      },
-                     [](const Settings& s) { return s.board; }});
+                     [](const Settings& s) { return s.board; },
+                     [](const Settings& a, const Settings& b) { return a.board == b.board; }});
         e.push_back({{"name", {"", "Your name on the score board, 1 to 24 characters."}},
-                     [](const std::string& v, Settings& s, std::string&) {
-                         s.playerName = v;
+                     [](std::string_view v, Settings& s, std::string&) {
+                         s.playerName.assign(v);
                          return true;
                      },
-                     [](const Settings& s) { return s.playerName; }});
+                     [](const Settings& s) { return s.playerName; },
+                     [](const Settings& a, const Settings& b) { return a.playerName == b.playerName; }});
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, false));
         for (const plat::ActionInfo& a : plat::Actions()) e.push_back(BindingEntry(a, true));
         return e;
