@@ -1,6 +1,5 @@
 #include "board/demo_data.h"
 
-#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -8,27 +7,19 @@
 #include <stdexcept>
 #include <vector>
 
+#include "util/crc32.h"
+
 namespace board {
 
 namespace {
 
-// CRC-32 as zip, PNG and the game's demo header count it.
+// CRC-32 as the game's demo header counts it.
 std::uint32_t Crc32(std::istream& in) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint32_t crc = 0;
     std::vector<char> buf(65536);
     while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0)
-        for (std::streamsize i = 0; i < in.gcount(); ++i)
-            crc = table[(crc ^ static_cast<unsigned char>(buf[static_cast<std::size_t>(i)])) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+        crc = util::Crc32(crc, buf.data(), static_cast<std::size_t>(in.gcount()));
+    return crc;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "desktop/demo_header.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -8,19 +7,10 @@
 #include "app/loop_rules.h"
 #include "objects/kinds.h"
 #include "platform/text_file.h"
+#include "util/crc32.h"
 #include "util/file.h"
 
 namespace {
-
-std::array<std::uint32_t, 256> MakeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
 
 std::string Hex32(std::uint32_t v) {
     char buf[9];
@@ -42,16 +32,14 @@ const std::vector<const char*>& DemoDataFiles() {
 }
 
 std::optional<std::uint32_t> FileCrc32(const std::string& file) {
-    static const std::array<std::uint32_t, 256> table = MakeCrcTable();
     util::File f(file.c_str(), "rb");
     if (!f) return std::nullopt;
-    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint32_t crc = 0;
     unsigned char buf[65536];
     std::size_t n = 0;
-    while ((n = f.Read(buf, sizeof buf)) > 0)
-        for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ buf[i]) & 0xFF] ^ (crc >> 8);
+    while ((n = f.Read(buf, sizeof buf)) > 0) crc = util::Crc32(crc, buf, n);
     if (std::ferror(f.get()) != 0) return std::nullopt;
-    return crc ^ 0xFFFFFFFFu;
+    return crc;
 }
 
 std::string DemoHeader(int stage, const std::string& date) {

@@ -17,6 +17,7 @@
 #include "base/globals.h"
 #include "desktop/demo_header.h"
 #include "desktop/play_keeper.h"
+#include "desktop/write_all.h"
 #include "app/lives_at_end.h"
 #include "app/play_marks.h"
 #include "objects/vel_list.h"
@@ -38,26 +39,7 @@ struct DemoFile {
 };
 
 // Tests: how many bytes the file takes before a write fails, and with what.
-std::size_t g_bytesBeforeFailure = SIZE_MAX;
-int g_failureErrno = 0;
-
-// The whole text, or an errno.
-int iWriteAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        const std::size_t part = std::min(n, g_bytesBeforeFailure);
-        if (part == 0) {
-            g_bytesBeforeFailure = SIZE_MAX;  // the space comes back: the recorder must not write on
-            return g_failureErrno;
-        }
-        const ssize_t w = write(fd, p, part);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return w < 0 ? errno : EIO;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-        if (g_bytesBeforeFailure != SIZE_MAX) g_bytesBeforeFailure -= static_cast<std::size_t>(w);
-    }
-    return 0;
-}
+WriteFault g_fault;
 
 struct Recorder {
     bool bOn = false;  // a --record file, the kept plays, or both take the lines
@@ -83,7 +65,7 @@ Recorder g;
 
 void Write(const std::string& text) {
     if (!g.file || g.bWriteFailed) return;
-    const int error = iWriteAll(g.file.fd, text.data(), text.size());
+    const int error = iWriteAll(g.file.fd, text.data(), text.size(), g_fault);
     if (error == 0) {
         g.file.whole += static_cast<off_t>(text.size());
         return;
@@ -94,7 +76,7 @@ void Write(const std::string& text) {
                  std::strerror(error));
     const std::string closing = std::string("# end: incomplete, the recording stopped: ") + std::strerror(error) + "\n";
     if (ftruncate(g.file.fd, g.file.whole) == 0 && lseek(g.file.fd, g.file.whole, SEEK_SET) == g.file.whole &&
-        iWriteAll(g.file.fd, closing.data(), closing.size()) != 0 && ftruncate(g.file.fd, g.file.whole) != 0) {
+        iWriteAll(g.file.fd, closing.data(), closing.size(), g_fault) != 0 && ftruncate(g.file.fd, g.file.whole) != 0) {
         // No room for the closing line, and the cut back failed too: nothing more can be done.
     }
 }
@@ -250,6 +232,5 @@ void EndDemoRecording() {
 }
 
 void FailDemoWritesAfter(std::size_t bytes, int error) {
-    g_bytesBeforeFailure = bytes;
-    g_failureErrno = error;
+    g_fault = WriteFault{bytes, error};
 }

@@ -14,6 +14,7 @@
 
 #include "desktop/demo_header.h"
 #include "desktop/kept_plays.h"
+#include "desktop/write_all.h"
 
 namespace {
 
@@ -29,26 +30,7 @@ struct Keeper {
 
 Keeper g_keeper;
 // Tests: how many bytes the kept plays take before a write fails, and with what.
-std::size_t g_bytesBeforeFailure = SIZE_MAX;
-int g_failureErrno = 0;
-
-// The whole text, or an errno.
-int iWriteAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        const std::size_t part = std::min(n, g_bytesBeforeFailure);
-        if (part == 0) {
-            g_bytesBeforeFailure = SIZE_MAX;
-            return g_failureErrno;
-        }
-        const ssize_t w = write(fd, p, part);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return w < 0 ? errno : EIO;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-        if (g_bytesBeforeFailure != SIZE_MAX) g_bytesBeforeFailure -= static_cast<std::size_t>(w);
-    }
-    return 0;
-}
+WriteFault g_fault;
 
 // Said once; the play goes on, nothing more is kept in this run.
 void Fail(const std::string& what, int error) {
@@ -68,7 +50,7 @@ void Fail(const std::string& what, int error) {
 void Write(const std::string& text) {
     Keeper& k = g_keeper;
     if (k.fd < 0) return;
-    if (const int error = iWriteAll(k.fd, text.data(), text.size()); error != 0) Fail("writing", error);
+    if (const int error = iWriteAll(k.fd, text.data(), text.size(), g_fault); error != 0) Fail("writing", error);
 }
 
 std::string UtcNow(std::time_t now) {
@@ -151,6 +133,5 @@ void KeptPlayEnds(const std::string& endLine) {
 }
 
 void FailKeptPlayWritesAfter(std::size_t bytes, int error) {
-    g_bytesBeforeFailure = bytes;
-    g_failureErrno = error;
+    g_fault = WriteFault{bytes, error};
 }
