@@ -12,42 +12,44 @@ mergeInto(LibraryManager.library, {
     queue: [],          // frames made and not yet drawn, {pixels: address, due}, oldest first
     ring: 4,            // frames the program keeps (kFrameRing)
     waker: null,        // ends the game's wait for input
-    timer: 0,           // the page's timer for the next frame waiting to be due
+    refresh: 0,         // the requestAnimationFrame asked for, 0: none
+    // The refresh's time is when its frame began; the picture reaches the
+    // screen later: a frame due by then counts as due.
+    dueSlackMs: 4,
     // What reached the screen: frames made, drawn, passed over, and the time between draws (the last ones).
     present: {produced: 0, presented: 0, neverShown: 0, drawnAt: 0, intervals: [], next: 0},
     // Draws the newest frame due by `until` (ms, performance.now()'s clock)
-    // and passes over the older ones; the ms until the next frame waiting is
-    // due, or -1 when none waits.
+    // and passes over the older ones.
     show: function(until) {
-      var queue = TyvokWeb.queue, image = TyvokWeb.image, p = TyvokWeb.present, now = performance.now();
+      var queue = TyvokWeb.queue, image = TyvokWeb.image, p = TyvokWeb.present;
       var newest = -1;
       for (var i = 0; i < queue.length; ++i)
         if (queue[i].due <= until) newest = i;
-      if (newest >= 0 && image) {
-        p.neverShown += newest;
-        var frame = queue[newest];
-        TyvokWeb.queue = queue = queue.slice(newest + 1);
-        // Straight from the module's memory, no copy in between.
-        var bytes = new Uint8ClampedArray(HEAPU8.buffer, frame.pixels, image.width * image.height * 4);
-        TyvokWeb.context.putImageData(new ImageData(bytes, image.width, image.height), 0, 0);
-        ++p.presented;
-        if (p.drawnAt) {
-          if (p.intervals.length < 4096) p.intervals.push(now - p.drawnAt);
-          else p.intervals[p.next++ % 4096] = now - p.drawnAt;
-        }
-        p.drawnAt = now;
+      if (newest < 0 || !image) return;
+      var now = performance.now();
+      p.neverShown += newest;
+      var frame = queue[newest];
+      TyvokWeb.queue = queue.slice(newest + 1);
+      // Straight from the module's memory, no copy in between.
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, frame.pixels, image.width * image.height * 4);
+      TyvokWeb.context.putImageData(new ImageData(bytes, image.width, image.height), 0, 0);
+      ++p.presented;
+      if (p.drawnAt) {
+        if (p.intervals.length < 4096) p.intervals.push(now - p.drawnAt);
+        else p.intervals[p.next++ % 4096] = now - p.drawnAt;
       }
-      if (!queue.length) return -1;
-      // The next one is drawn by the page's own timer when it is due: the
-      // game sleeps on to its own time, and no wake of the game is spent on it.
-      var wait = Math.max(1, Math.ceil(queue[0].due - now));
-      if (!TyvokWeb.timer) {
-        TyvokWeb.timer = setTimeout(function() {
-          TyvokWeb.timer = 0;
-          TyvokWeb.show(performance.now());
-        }, wait);
-      }
-      return wait;
+      p.drawnAt = now;
+    },
+    // One refresh is asked for while a frame waits, none otherwise: the page
+    // draws at the display's refresh, once a refresh, and only something new
+    // (nothing runs at the refresh on a paused, hidden or idle game).
+    ask: function() {
+      if (TyvokWeb.queue.length && !TyvokWeb.refresh) TyvokWeb.refresh = requestAnimationFrame(TyvokWeb.draw);
+    },
+    draw: function(now) {
+      TyvokWeb.refresh = 0;
+      TyvokWeb.show(now + TyvokWeb.dueSlackMs);
+      TyvokWeb.ask();
     },
     // The present figures: repeats are the gaps between two draws less than
     // 100 ms apart (the game running) in which a draw was missed, counted
@@ -86,10 +88,9 @@ mergeInto(LibraryManager.library, {
 
   // rgba: width * height * 4 bytes in the module's memory, a frame of the
   // game, due in dueMs (0: now; a play frame made early in its period is
-  // due when its period begins). A frame due now is drawn at once; one due
-  // later is drawn by a timer when it is due, or before the game blocks
-  // (tyvok_canvas_show): no refresh loop, so that the page draws only a new
-  // frame and sleeps between.
+  // due when its period begins). The page draws at the display's refresh
+  // the newest frame due by then, once: frames a newer due one passes
+  // before a refresh are never shown.
   // bNow: drawn at once (a replay, whose holds look at the canvas).
   tyvok_canvas_put__deps: ['$TyvokWeb'],
   tyvok_canvas_put: function(rgba, width, height, now, dueMs) {
@@ -106,14 +107,16 @@ mergeInto(LibraryManager.library, {
       TyvokWeb.queue.shift();
       ++p.neverShown;
     }
-    TyvokWeb.show(at);
+    if (now) TyvokWeb.show(at);
+    else TyvokWeb.ask();
   },
 
-  // The newest frame due by now is drawn (every frame waiting, with all:
-  // before the game blocks); the ms until the next is due, or -1.
+  // Before the game blocks: every frame waiting is due, and the newest is
+  // drawn at the next refresh.
   tyvok_canvas_show__deps: ['$TyvokWeb'],
-  tyvok_canvas_show: function(all) {
-    return TyvokWeb.show(all ? Infinity : performance.now());
+  tyvok_canvas_show: function() {
+    TyvokWeb.queue.forEach(function(frame) { frame.due = 0; });
+    TyvokWeb.ask();
   },
 
   // The game waits for input (or this many ms): the page's events end the wait.

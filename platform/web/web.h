@@ -13,7 +13,7 @@
 extern "C" {
 int tyvok_canvas_open(int iWidth, int iHeight);
 void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight, int bNow, double dueMs);
-int tyvok_canvas_show(int bAll);
+void tyvok_canvas_show();
 void tyvok_input_wait(int iMilliseconds);
 void tyvok_input_wake();
 void tyvok_canvas_hide_cursor();

@@ -4,9 +4,9 @@
 // anything to do, it gives the browser its turn (emscripten_sleep, ASYNCIFY),
 // so that the page draws, plays and takes input. As on the desktop, a wait
 // sleeps: until the next frame is due, or until input comes (the page's
-// events end it). A frame made ahead of its time is drawn when it is due
-// (library.js keeps it, with a timer), and every waiting frame before the
-// loop blocks, as on the desktop: the page has no refresh loop of its own.
+// events end it). library.js keeps the frames made and draws at the
+// display's refresh the newest one due by then, asking for a refresh only
+// while a frame waits; before the loop blocks every waiting frame is due.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -48,9 +48,9 @@ struct Screen {
 Screen g_screen;
 std::function<std::optional<DWORD>()> g_frameDue;
 
-// Before the loop blocks: every frame waiting is drawn at once.
+// Before the loop blocks: every frame waiting is drawn (at the next refresh).
 void ShowWaitingFrames() {
-    if (g_screen.bOpen && !web::bReplaying()) tyvok_canvas_show(1);
+    if (g_screen.bOpen && !web::bReplaying()) tyvok_canvas_show();
 }
 
 void Yield(int ms) {
@@ -145,7 +145,7 @@ void SleepUntil(DWORD dwTicks) {
     }
     // The browser's timer fires a little late rather than early; the frame
     // clock counts from its base, so a late wake-up does not add up. (A
-    // frame due meanwhile is drawn by the page's timer.)
+    // frame due meanwhile is drawn at the display's refresh.)
     const int left = static_cast<int>(dwTicks - Ticks());
     if (left > 0) Yield(left);
 }
@@ -184,7 +184,13 @@ void Present(const DirectDrawSurface& front) {
     // (A replay draws at once, and asks its virtual clock nothing more.)
     double dueMs = 0;
     if (g_frameDue && !web::bReplaying()) {
-        if (const auto due = g_frameDue()) dueMs = static_cast<int>(*due - Ticks());
+        if (const auto due = g_frameDue()) {
+            // From the browser's clock itself, not its whole ms (Ticks), so
+            // that the due times keep their 15 ms steps to the fraction.
+            const double now = emscripten_get_now();
+            const auto ticks = static_cast<DWORD>(static_cast<std::uint64_t>(now));
+            dueMs = static_cast<int>(*due - ticks) - (now - static_cast<double>(static_cast<std::uint64_t>(now)));
+        }
     }
     tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(rgba.data()), g_screen.iWidth, g_screen.iHeight,
                      web::bReplaying() ? 1 : 0, dueMs);
