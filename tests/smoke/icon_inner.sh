@@ -16,17 +16,12 @@ run() {
         fail "$2: no window"; cat "$tmp/$2.err"; kill "$pid" 2>/dev/null; return 1
     }
     xprop -id "$wid" -notype -f _NET_WM_ICON 32c _NET_WM_ICON > "$tmp/$2.icon" 2>&1
-    focus_window "$wid" || true
-    xdotool key Escape
-    for i in $(seq 1 100); do
-        [ "$i" -eq 30 ] && xdotool key --window "$wid" Escape 2>/dev/null
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then fail "$2: the game did not close after Escape"; kill "$pid"; fi
-    wait "$pid"
-    status=$?
-    [ "$status" -eq 0 ] || fail "$2: exit status $status"
+    escape_closes
+    if [ -z "$status" ]; then
+        fail "$2: the game did not close after Escape"; kill "$pid"; wait "$pid"
+    elif [ "$status" -ne 0 ]; then
+        fail "$2: exit status $status"
+    fi
 }
 
 # --- the icon the build made ---

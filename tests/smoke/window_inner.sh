@@ -8,19 +8,7 @@ smoke_env
 start_window --stats "$tmp/stats.json"
 echo "window $wid: $(xdotool getwindowname "$wid")"
 sleep 1
-focus_window "$wid" || true
-xdotool key Escape
-status=""
-for i in $(seq 1 100); do
-    # Without a window manager the focus may be elsewhere: send to the window itself.
-    [ "$i" -eq 30 ] && xdotool key --window "$wid" Escape 2>/dev/null
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"
-        status=$?
-        break
-    fi
-    sleep 0.1
-done
+escape_closes
 if [ -z "$status" ]; then
     echo "the game did not close after Escape"
     kill "$pid" 2>/dev/null
@@ -53,23 +41,12 @@ echo "renderers: software by itself, OpenGL when asked"
 
 # --vsync: a presenting thread owns the renderer (here OpenGL on llvmpipe, made
 # by that thread); the window comes, Escape closes it, and the line says so.
-SDL_RENDER_DRIVER=opengl "$game" --vsync 2>"$XDG_CONFIG_HOME/err-vsync" &
+SDL_RENDER_DRIVER=opengl "$game" --vsync 2>"$tmp/err-vsync" &
 pid=$!
-wid=$(wait_window "$pid" --pid "$pid" --name '^WinTyvoK$') || { echo "no window with --vsync"; cat "$XDG_CONFIG_HOME/err-vsync"; exit 1; }
+wid=$(wait_window "$pid" --pid "$pid" --name '^WinTyvoK$') || { echo "no window with --vsync"; cat "$tmp/err-vsync"; exit 1; }
 sleep 1
-focus_window "$wid" || true
-xdotool key Escape
-status=""
-for i in $(seq 1 100); do
-    [ "$i" -eq 30 ] && xdotool key --window "$wid" Escape 2>/dev/null
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"
-        status=$?
-        break
-    fi
-    sleep 0.1
-done
+escape_closes
 [ "$status" = 0 ] || { echo "--vsync: the game did not close by itself (status ${status:-none})"; kill "$pid" 2>/dev/null; exit 1; }
-grep -q '^tyvok: vsync on (the opengl renderer)$' "$XDG_CONFIG_HOME/err-vsync" ||
-    { echo "--vsync: no line says vsync is on"; cat "$XDG_CONFIG_HOME/err-vsync"; exit 1; }
+grep -q '^tyvok: vsync on (the opengl renderer)$' "$tmp/err-vsync" ||
+    { echo "--vsync: no line says vsync is on"; cat "$tmp/err-vsync"; exit 1; }
 echo "--vsync: the presenting thread's window, closed by Escape"

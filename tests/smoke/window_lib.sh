@@ -47,6 +47,25 @@ wait_window() {
     return 1
 }
 
+# escape_closes: Escape to the window $wid on the title menu, which must end
+# the game $pid; sets status to its exit status, or to nothing when it is
+# still running after 10 s.
+escape_closes() {
+    status=""
+    focus_window "$wid" || true
+    xdotool key Escape
+    for _i in $(seq 1 100); do
+        # Without a window manager the focus may be elsewhere: send to the window itself.
+        [ "$_i" -eq 30 ] && xdotool key --window "$wid" Escape 2>/dev/null
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
 # tap KEY: a key pressed and held for 0.2 s, so that a game that polls its
 # keys sees it down however loaded the machine is (an instant press and
 # release can both land between two of its polls).
