@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <string_view>
 #include <system_error>
 
 #include "desktop/demo_reader.h"
@@ -33,9 +33,32 @@ std::string KeptPlayName(const std::string& utcDate, int iStage, int iRepeat) {
     return name + ".demo";
 }
 
+namespace {
+
+// Digits at `at` in `s`: how many there are (`at` moves past them).
+std::size_t Digits(std::string_view s, std::size_t& at) {
+    const std::size_t from = at;
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+    return at - from;
+}
+
+bool bTakes(std::string_view s, std::size_t& at, std::string_view what) {
+    if (s.substr(at, what.size()) != what) return false;
+    at += what.size();
+    return true;
+}
+
+}  // namespace
+
+// YYYY-MM-DD-HHMMSS-stageN.demo or YYYY-MM-DD-HHMMSS-stageN-R.demo.
 bool bKeptPlayName(const std::string& name) {
-    static const std::regex pattern("[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}-stage[0-9]+(-[0-9]+)?\\.demo");
-    return std::regex_match(name, pattern);
+    std::size_t at = 0;
+    if (Digits(name, at) != 4 || !bTakes(name, at, "-") || Digits(name, at) != 2 || !bTakes(name, at, "-") ||
+        Digits(name, at) != 2 || !bTakes(name, at, "-") || Digits(name, at) != 6 || !bTakes(name, at, "-stage") ||
+        Digits(name, at) == 0)
+        return false;
+    if (bTakes(name, at, "-") && Digits(name, at) == 0) return false;
+    return bTakes(name, at, ".demo") && at == name.size();
 }
 
 namespace {
@@ -160,9 +183,13 @@ std::string ScoresText(const std::vector<KeptPlay>& plays) {
     return text;
 }
 
+// best, best:N (N of 1 to 6 digits) or last.
 bool bKeptPlayWord(const std::string& word) {
-    static const std::regex pattern("best(:[0-9]{1,6})?|last");
-    return std::regex_match(word, pattern);
+    if (word == "last" || word == "best") return true;
+    std::size_t at = 0;
+    if (!bTakes(word, at, "best:")) return false;
+    const std::size_t n = Digits(word, at);
+    return n >= 1 && n <= 6 && at == word.size();
 }
 
 std::optional<std::string> KeptPlayFile(const std::string& word, const std::vector<KeptPlay>& plays,

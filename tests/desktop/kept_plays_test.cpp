@@ -96,6 +96,10 @@ TEST(KeptPlaysTest, ScoresListTheBestOfEachStageAndPlaydemoNamesThem) {
         EXPECT_EQ(KeptPlayFile(c.pWord, plays, error).value_or(""), c.file) << c.pWord << ": " << error;
     }
     EXPECT_FALSE(bKeptPlayWord("best:"));
+    EXPECT_TRUE(bKeptPlayWord("best:123456"));
+    EXPECT_FALSE(bKeptPlayWord("best:1234567"));
+    EXPECT_FALSE(bKeptPlayWord("best:2x"));
+    EXPECT_FALSE(bKeptPlayWord("lastly"));
     EXPECT_FALSE(bKeptPlayWord("run.demo"));
     std::string error;
     EXPECT_FALSE(KeptPlayFile("best", {}, error));
@@ -110,8 +114,18 @@ TEST(KeptPlaysTest, TheFolderFollowsTheDataHome) {
     EXPECT_EQ(KeptPlaysFolder(nullptr, nullptr), "");
     EXPECT_EQ(KeptPlayName("2026-12-19T10:30:05Z", 2, 1), "2026-12-19-103005-stage2.demo");
     EXPECT_EQ(KeptPlayName("2026-12-19T10:30:05Z", 1, 3), "2026-12-19-103005-stage1-3.demo");
-    EXPECT_TRUE(bKeptPlayName("2026-12-19-103005-stage1-3.demo"));
-    EXPECT_FALSE(bKeptPlayName(".play-abc123"));
+    // Only the names the keeper gives are its own: it removes nothing else.
+    const struct {
+        const char* pName;
+        bool bKept;
+    } kNames[] = {
+        {"2026-12-19-103005-stage1.demo", true},     {"2026-12-19-103005-stage12-3.demo", true},
+        {".play-abc123", false},                      {"2026-12-19-103005-stage.demo", false},
+        {"2026-12-19-103005-stage1-.demo", false},    {"2026-12-19-10300-stage1.demo", false},
+        {"2026-12-19-103005-stage1.demo.bak", false}, {"x2026-12-19-103005-stage1.demo", false},
+        {"2026-12-19-103005-stage1", false},          {"", false},
+    };
+    for (const auto& c : kNames) EXPECT_EQ(bKeptPlayName(c.pName), c.bKept) << c.pName;
 }
 
 }  // namespace
