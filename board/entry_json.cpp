@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "util/utc_text.h"
+
 namespace board {
 
 namespace {
@@ -10,14 +12,7 @@ nlohmann::json Maybe(const std::optional<std::int64_t>& v) { return v ? nlohmann
 
 }  // namespace
 
-std::string IsoDate(std::int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
+std::string IsoDate(std::int64_t seconds) { return util::UtcText(static_cast<std::time_t>(seconds)); }
 
 nlohmann::json EntryJson(const Entry& e) {
     const bool done = e.status != Status::kPending;

@@ -23,6 +23,7 @@
 #include "objects/vel_list.h"
 #include "platform/replay/input_record.h"
 #include "platform/replay/key_script.h"
+#include "util/utc_text.h"
 
 namespace {
 
@@ -136,15 +137,6 @@ void Tap(const plat::replay::ScriptEvent& event) {
     g.bLastTurnPolled = false;
 }
 
-std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
-
 }  // namespace
 
 bool bStartDemoRecording(const std::string& file, std::string& error) {
@@ -157,7 +149,7 @@ bool bStartDemoRecording(const std::string& file, std::string& error) {
         return false;
     }
     g.name = file;
-    Write(DemoHeader(byStage, UtcNow()));
+    Write(DemoHeader(byStage, util::UtcText(std::time(nullptr))));
     plat::replay::SetInputTap(Tap);
     return true;
 }

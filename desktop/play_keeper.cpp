@@ -15,6 +15,7 @@
 #include "desktop/demo_header.h"
 #include "desktop/kept_plays.h"
 #include "desktop/write_all.h"
+#include "util/utc_text.h"
 
 namespace {
 
@@ -53,14 +54,6 @@ void Write(const std::string& text) {
     if (const int error = iWriteAll(k.fd, text.data(), text.size(), g_fault); error != 0) Fail("writing", error);
 }
 
-std::string UtcNow(std::time_t now) {
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
-
 }  // namespace
 
 void KeepPlaysIn(const std::string& folder) {
@@ -94,7 +87,7 @@ void KeptPlayStarts(int iStage) {
     }
     fchmod(k.fd, 0644);
     k.tempPath = temp;
-    const std::string date = UtcNow(std::time(nullptr));
+    const std::string date = util::UtcText(std::time(nullptr));
     k.finalName = KeptPlayName(date, iStage, 1);
     const std::string text = DemoHeader(iStage, date);
     Write(text);
