@@ -12,7 +12,7 @@ fi
 game=$(realpath "$1"); data=$2; seconds=$3; shift 3
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1 XDG_CONFIG_HOME="$dir"
+export SDL_AUDIODRIVER=dummy TYVOK_NO_MESSAGE_BOX=1 XDG_CONFIG_HOME="$dir" XDG_DATA_HOME="$dir"
 cd "$data" || exit 1
 ms() { date +%s%3N; }
 ticks() {  # PID [TID]: utime+stime in clock ticks
