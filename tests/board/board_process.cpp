@@ -48,15 +48,6 @@ bool Reap(pid_t pid, int seconds) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = "/tmp/tyvok-board-test.XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-}
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
 int RunProgram(const std::vector<std::string>& argv, const std::string& log) {
     const int fd = log.empty() ? -1 : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const pid_t pid = Spawn(argv, fd, fd);

@@ -10,20 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"  // TempDir
+
 namespace board_test {
-
-// A folder of its own under /tmp, removed at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Runs a program (no shell) to its end, its output into `log` when one is named; its exit status, or -1.
 int RunProgram(const std::vector<std::string>& argv, const std::string& log = "");

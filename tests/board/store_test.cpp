@@ -11,7 +11,6 @@ namespace board {
 namespace {
 
 using board_test::PostgresServer;
-using board_test::TempDir;
 
 NewEntry Demo(const std::string& text, const std::string& name = "n") {
     NewEntry e;
