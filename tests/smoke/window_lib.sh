@@ -32,13 +32,14 @@ start_window() {
     }
 }
 # wait_window PID SEARCH...: prints the id of the first mapped window that
-# `xdotool search SEARCH...` finds, waiting up to 10 s; fails when none came
-# or the game (PID) ended first. A window that exists but is not yet mapped
-# cannot take the keyboard focus, so it does not count.
+# `xdotool search SEARCH...` finds, waiting up to 30 s (a sanitizer build
+# making an OpenGL context on a busy machine has taken over 10); fails when
+# none came or the game (PID) ended first. A window that exists but is not
+# yet mapped cannot take the keyboard focus, so it does not count.
 wait_window() {
     _game=$1
     shift
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         _wid=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1) || true
         [ -n "$_wid" ] && { echo "$_wid"; return 0; }
         kill -0 "$_game" 2>/dev/null || return 1
