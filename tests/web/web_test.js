@@ -364,8 +364,20 @@ async function submitPlay(browser, site, errors, o, work) {
     const unsent = await get(board.base + 'api/entries/1', '');
     assert.strictEqual(unsent.headers['content-type'].includes('json') && JSON.parse(unsent.body).error, 'no such entry',
                        'something reached the board before Submit');
+    // Sent twice: the second time the board knows the demo. The row still shows
+    // the first answer until the page has the second, so the wait is for the
+    // board's answer to this click before the row is read.
     for (let i = 0; i < 2; ++i) {
+      const judged = page.waitForResponse(async r => {
+        if (!/\/api\/entries\//.test(r.url())) return false;
+        try {
+          return (await r.json()).status !== 'pending';
+        } catch (e) {
+          return true;
+        }
+      }, {timeout: 60000});
       await page.click(`#plays-table tr[data-id="${play.id}"] [data-play=submit]`);
+      await judged;
       await page.waitForFunction(id => {
         const r = document.querySelector(`#plays-table tr[data-id="${id}"]`);
         return r && /^(verified|refuted|marked|refused|unknown)/.test(r.cells[5].textContent);
