@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,6 +31,29 @@ struct Played {
     int repeats = 0;
     int neverShown = 0;
     int late = 0;
+};
+
+// A 640 x 480 frame in system memory, as the game draws into; pFrame is null if refused.
+struct FrameSurface {
+    plat::DirectDraw* pDD = nullptr;
+    plat::DirectDrawSurface* pFrame = nullptr;
+
+    FrameSurface() {
+        if (plat::DirectDrawCreate(nullptr, &pDD, nullptr) != plat::DD_OK) return;
+        plat::DDSURFACEDESC d{};
+        d.dwSize = sizeof d;
+        d.dwFlags = plat::DDSD_CAPS | plat::DDSD_WIDTH | plat::DDSD_HEIGHT;
+        d.dwWidth = 640;
+        d.dwHeight = 480;
+        d.ddsCaps.dwCaps = plat::DDSCAPS_OFFSCREENPLAIN | plat::DDSCAPS_SYSTEMMEMORY;
+        if (pDD->CreateSurface(&d, &pFrame, nullptr) != plat::DD_OK) pFrame = nullptr;
+    }
+    ~FrameSurface() {
+        if (pFrame != nullptr) pFrame->Release();
+        if (pDD != nullptr) pDD->Release();
+    }
+    FrameSurface(const FrameSurface&) = delete;
+    FrameSurface& operator=(const FrameSurface&) = delete;
 };
 
 // Plays `frames` play frames' worth of the frame clock, each flipped with its
@@ -59,16 +83,10 @@ Played Play(int hz, int frames) {
     plat::backend::ShowWindow();
     EXPECT_TRUE(plat::backend::SetDisplayMode(640, 480));
 
-    plat::DirectDraw* pDD = nullptr;
-    EXPECT_EQ(plat::DirectDrawCreate(nullptr, &pDD, nullptr), plat::DD_OK);
-    plat::DDSURFACEDESC d{};
-    d.dwSize = sizeof d;
-    d.dwFlags = plat::DDSD_CAPS | plat::DDSD_WIDTH | plat::DDSD_HEIGHT;
-    d.dwWidth = 640;
-    d.dwHeight = 480;
-    d.ddsCaps.dwCaps = plat::DDSCAPS_OFFSCREENPLAIN | plat::DDSCAPS_SYSTEMMEMORY;
-    plat::DirectDrawSurface* pFrame = nullptr;
-    EXPECT_EQ(pDD->CreateSurface(&d, &pFrame, nullptr), plat::DD_OK);
+    auto surface = std::make_unique<FrameSurface>();
+    plat::DirectDrawSurface* pFrame = surface->pFrame;
+    EXPECT_NE(pFrame, nullptr);
+    if (pFrame == nullptr) return run;
 
     RestartFrameClock();
     const DWORD start = plat::timeGetTime();
@@ -84,8 +102,7 @@ Played Play(int hz, int frames) {
         AdvanceFrameClock();
     }
     plat::SleepUntil(plat::timeGetTime() + 100);
-    pFrame->Release();
-    pDD->Release();
+    surface.reset();
     plat::backend::CloseWindow();
     plat::SetPresentObserver(nullptr);
     plat::control::SimulateDisplayRefresh(0);
@@ -190,16 +207,9 @@ TEST_P(WindowSurfaceTest, HoldsTheLastFrameWhereverItChanged) {
     SDL_SetWindowSize(plat::sdl::pWindow(), 640 * c.iScale, 480 * c.iScale);
     plat::backend::PumpEvents(false);
     ASSERT_TRUE(plat::backend::SetDisplayMode(640, 480));
-    plat::DirectDraw* pDD = nullptr;
-    ASSERT_EQ(plat::DirectDrawCreate(nullptr, &pDD, nullptr), plat::DD_OK);
-    plat::DDSURFACEDESC d{};
-    d.dwSize = sizeof d;
-    d.dwFlags = plat::DDSD_CAPS | plat::DDSD_WIDTH | plat::DDSD_HEIGHT;
-    d.dwWidth = 640;
-    d.dwHeight = 480;
-    d.ddsCaps.dwCaps = plat::DDSCAPS_OFFSCREENPLAIN | plat::DDSCAPS_SYSTEMMEMORY;
-    plat::DirectDrawSurface* pFrame = nullptr;
-    ASSERT_EQ(pDD->CreateSurface(&d, &pFrame, nullptr), plat::DD_OK);
+    FrameSurface surface;
+    plat::DirectDrawSurface* pFrame = surface.pFrame;
+    ASSERT_NE(pFrame, nullptr);
     auto fill = [&](const RECT& r, BYTE value) {
         plat::DDBLTFX fx{sizeof(plat::DDBLTFX), value};
         ASSERT_EQ(pFrame->Blt(&r, nullptr, nullptr, plat::DDBLT_COLORFILL | plat::DDBLT_WAIT, &fx), plat::DD_OK);
@@ -231,8 +241,6 @@ TEST_P(WindowSurfaceTest, HoldsTheLastFrameWhereverItChanged) {
             if (r != index || g != index || b != index) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
-    pFrame->Release();
-    pDD->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowSurfaceTest,
