@@ -12,6 +12,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const {closingFrame} = require('./closing_frame');
 
 // Two plays of stage 1 that leave it at frame 300: one fires and steers, one only flies.
 const PLAYS = [
@@ -20,8 +21,6 @@ const PLAYS = [
 ];
 const LEAVE = '@300 ESCAPE down\n@300 ESCAPE up\n';
 const CLOSING_FRAME = 299;
-// The stage's top line shows the last frame's measured time: the real clock's.
-const ELAPSED_BOX = {x: 176, y: 0, w: 24, h: 16};
 
 function options() {
   const o = {};
@@ -127,23 +126,7 @@ async function launch(profile) {
                                {timeout: 60000});
     await page.keyboard.press('Space', {delay: 50});
     await page.evaluate(f => { Module.tyvokPage.grabFrame = f; }, CLOSING_FRAME);
-    await page.waitForFunction(() => Module.tyvokPage.grabbed !== null, {timeout: 60000});
-    const r = await page.evaluate(async (png, box) => {
-      const p = Module.tyvokPage;
-      const blob = await (await fetch(png)).blob();
-      const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      const work = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      work.drawImage(bitmap, 0, 0);
-      const want = work.getImageData(0, 0, bitmap.width, bitmap.height).data;
-      const got = p.grabbed.pixels;
-      let differ = want.length === got.length ? 0 : -1;
-      for (let i = 0; differ >= 0 && i < want.length; i += 4) {
-        const x = (i / 4) % 640, y = Math.floor(i / 4 / 640);
-        if (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h) continue;
-        if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) ++differ;
-      }
-      return {frame: p.grabbed.frame, differ};
-    }, 'data:image/png;base64,' + fs.readFileSync(png).toString('base64'), ELAPSED_BOX);
+    const r = await closingFrame(page, 'data:image/png;base64,' + fs.readFileSync(png).toString('base64'), 60000);
     console.log(`board web: watched ${rows[0].watch}: frame ${r.frame}, ${r.differ} pixels differ from the harness's`);
     assert.strictEqual(r.frame, CLOSING_FRAME, 'the closing frame was not drawn');
     assert.strictEqual(r.differ, 0, "the closing frame differs from the harness's");

@@ -25,6 +25,7 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const zlib = require('zlib');
+const {closingFrame} = require('./closing_frame');
 
 function options() {
   const o = {};
@@ -67,9 +68,6 @@ const WATCH = {keys: path.join(__dirname, 'watch.demo'), options: [], frame: 399
   {name: 'watch-frame399', harness: ['--shot-frame', '399']},
 ]};
 const WATCH_TOLERANCE = 0.05;
-// The stage's top line shows the last frame's measured time in real
-// milliseconds (three digits after "Stage 01, "): the real clock's, not the script's.
-const ELAPSED_BOX = {x: 176, y: 0, w: 24, h: 16};
 const FRAME_RATE = 1000 / 15;
 const FRAME_RATE_TOLERANCE = 2;
 
@@ -210,28 +208,7 @@ async function watchDemo(browser, base, errors, shots, way) {
   } else {
     await page.keyboard.press('Space', {delay: 50});
   }
-  await page.waitForFunction(() => Module.tyvokPage.grabbed !== null, {timeout: 120000});
-  const r = await page.evaluate(async (png, box) => {
-    const p = Module.tyvokPage;
-    const blob = await (await fetch(png)).blob();
-    const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const work = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    work.drawImage(bitmap, 0, 0);
-    const want = work.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const got = p.grabbed.pixels;
-    let differ = want.length === got.length ? 0 : -1, first = -1;
-    for (let i = 0; differ >= 0 && i < want.length; i += 4) {
-      const x = (i / 4) % 640, y = Math.floor(i / 4 / 640);
-      if (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h) continue;
-      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) {
-        if (first < 0) first = i / 4;
-        ++differ;
-      }
-    }
-    return {frame: p.grabbed.frame, differ, first, msPerFrame: (p.grabbed.ms - p.firstStageFrameAt) / (p.grabbed.frame - 1),
-            music: p.musicElement ? p.musicElement.currentTime : -1, effects: p.effects,
-            status: document.getElementById('status').textContent};
-  }, '/replay/' + png + '.png', ELAPSED_BOX);
+  const r = await closingFrame(page, '/replay/' + png + '.png', 120000);
   if (shots && !way.pick) await page.screenshot({path: path.join(shots, 'web-demo.png')});
   console.log(`web: watched by ${way.name}: "${prompt}"; "${r.status}" frame ${r.frame} reached at ${r.msPerFrame.toFixed(2)} ms a ` +
               `frame, ${r.differ} pixels differ from the harness's, music at ${r.music.toFixed(2)} s, ` +
