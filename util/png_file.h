@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-namespace plat::common {
+namespace util {
 
 // Writes iWidth x iHeight pixels to the open file, each row filled by
 // fillRow(y, row) (3 or 4 bytes a pixel) just before it is written; false
@@ -39,4 +39,4 @@ inline bool bWritePngRows(std::FILE* pFile, int iWidth, int iHeight, bool bAlpha
     return true;
 }
 
-}  // namespace plat::common
+}  // namespace util

@@ -20,9 +20,9 @@ Mix_Music* g_pMusic = nullptr;
 const std::string& SoundFont() {
     static const std::string font = [] {
         const AudioOptions& options = GetAudioOptions();
-        const common::SoundFontChoice choice = common::ChooseSoundFont(
+        const sdl::SoundFontChoice choice = sdl::ChooseSoundFont(
             options.soundfont, options.soundfontFrom, std::getenv("SDL_SOUNDFONTS"),
-            common::SoundFontPlaces(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), std::getenv("XDG_DATA_DIRS")));
+            sdl::SoundFontPlaces(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), std::getenv("XDG_DATA_DIRS")));
         for (const std::string& note : choice.notes) std::fprintf(stderr, "tyvok: %s\n", note.c_str());
         if (choice.path.empty())
             std::fprintf(stderr,

@@ -41,7 +41,7 @@ struct Picture {
     // (see bDrawStraight); the texture path clears it for the next.
     bool bStraight = false;
     SDL_Surface* pStraightSurface = nullptr;
-    common::ScaleLayout straightLayout;
+    sdl::ScaleLayout straightLayout;
     // The frame the window's surface holds, as indices and colours, so that
     // the next is written only where it differs.
     std::vector<BYTE> inSurface;
@@ -122,7 +122,7 @@ void FillShownFrame() {
 // converted, and the window is updated from it: no texture to copy, no
 // stretch, and the black border cleared only when the layout changes.
 // False when the surface is not plain 32-bit memory of the output's size.
-bool bDrawStraight(const common::ScaleLayout& layout, int outW, int outH) {
+bool bDrawStraight(const sdl::ScaleLayout& layout, int outW, int outH) {
     SDL_Surface* pSurface = SDL_GetWindowSurface(pWindow());
     if (pSurface == nullptr || pSurface->w != outW || pSurface->h != outH || pSurface->format->BytesPerPixel != 4 ||
         pSurface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(pSurface))
@@ -194,7 +194,7 @@ bool bDrawFrame() {
     if (g_picture.pFrame == nullptr) return false;
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(g_picture.pRenderer, &outW, &outH) != 0) return false;
-    const common::ScaleLayout layout = common::ComputeScaleLayout(outW, outH, g_picture.iWidth, g_picture.iHeight,
+    const sdl::ScaleLayout layout = sdl::ComputeScaleLayout(outW, outH, g_picture.iWidth, g_picture.iHeight,
                                                                   Options().bSmoothScaling);
     const SDL_Rect dst{layout.iX, layout.iY, layout.iWidth, layout.iHeight};
     const bool bWhole = layout.iWidth == g_picture.iWidth * layout.iFactor && layout.iHeight == g_picture.iHeight * layout.iFactor;
@@ -266,14 +266,14 @@ std::string GlRendererName(SDL_Renderer* pRenderer) {
 // or its OpenGL is drawn on the CPU, and the player named no renderer, SDL's
 // software one, with the window's surface kept out of OpenGL too (as for a
 // software renderer the player names).
-common::RendererPlan PlannedRenderer() {
+sdl::RendererPlan PlannedRenderer() {
     const char* pAsked = std::getenv("SDL_RENDER_DRIVER");
-    return common::ChooseRenderer(pAsked != nullptr ? pAsked : "", common::bGpuDevicePresent());
+    return sdl::ChooseRenderer(pAsked != nullptr ? pAsked : "", sdl::bGpuDevicePresent());
 }
 
 // probedGl: the child process's answer (gl_probe.h); llvmpipe and the like: no OpenGL here at all.
-SDL_Renderer* pMakeRenderer(common::RendererPlan plan, bool bVSync, const std::optional<std::string>& probedGl) {
-    if (plan == common::RendererPlan::kTryOpenGl && probedGl && common::bGlDrawsInSoftware(*probedGl)) {
+SDL_Renderer* pMakeRenderer(sdl::RendererPlan plan, bool bVSync, const std::optional<std::string>& probedGl) {
+    if (plan == sdl::RendererPlan::kTryOpenGl && probedGl && sdl::bGlDrawsInSoftware(*probedGl)) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_Renderer* pSoftware = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_SOFTWARE);
         if (pSoftware != nullptr) {
@@ -284,9 +284,9 @@ SDL_Renderer* pMakeRenderer(common::RendererPlan plan, bool bVSync, const std::o
     }
     const Uint32 vsync = bVSync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
     const Uint32 accelerated = SDL_RENDERER_ACCELERATED | vsync;
-    if (plan == common::RendererPlan::kSoftware || plan == common::RendererPlan::kAskedSoftware)
+    if (plan == sdl::RendererPlan::kSoftware || plan == sdl::RendererPlan::kAskedSoftware)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (plan == common::RendererPlan::kSoftware) {
+    if (plan == sdl::RendererPlan::kSoftware) {
         SDL_Renderer* pSoftware = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_SOFTWARE);
         if (pSoftware != nullptr) {
             std::fprintf(stderr, "tyvok: no GPU here (no device in /dev/dri); using SDL's software renderer\n");
@@ -294,9 +294,9 @@ SDL_Renderer* pMakeRenderer(common::RendererPlan plan, bool bVSync, const std::o
         }
     }
     SDL_Renderer* pRenderer = SDL_CreateRenderer(pWindow(), -1, accelerated);
-    if (pRenderer != nullptr && plan == common::RendererPlan::kTryOpenGl) {
+    if (pRenderer != nullptr && plan == sdl::RendererPlan::kTryOpenGl) {
         const std::string gl = GlRendererName(pRenderer);
-        if (common::bGlDrawsInSoftware(gl)) {
+        if (sdl::bGlDrawsInSoftware(gl)) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             SDL_DestroyRenderer(pRenderer);
             SDL_Renderer* pSoftware = SDL_CreateRenderer(pWindow(), -1, SDL_RENDERER_SOFTWARE);
@@ -346,14 +346,14 @@ const char* RendererName(SDL_Renderer* pRenderer) {
 
 void MakeRenderer() {
     if (g_picture.pRenderer != nullptr || g_picture.bThreaded) return;
-    const common::RendererPlan plan = PlannedRenderer();
+    const sdl::RendererPlan plan = PlannedRenderer();
     const VSync asked = Options().vsync;
     const bool bSoftwarePlan =
-        plan == common::RendererPlan::kSoftware || plan == common::RendererPlan::kAskedSoftware;
+        plan == sdl::RendererPlan::kSoftware || plan == sdl::RendererPlan::kAskedSoftware;
     const int simulatedHz = SimulatedRefreshHz();
     const std::optional<std::string> probedGl =
-        plan == common::RendererPlan::kTryOpenGl ? GlProbeAnswer() : std::optional<std::string>();
-    const bool bCpuGl = probedGl && common::bGlDrawsInSoftware(*probedGl);
+        plan == sdl::RendererPlan::kTryOpenGl ? GlProbeAnswer() : std::optional<std::string>();
+    const bool bCpuGl = probedGl && sdl::bGlDrawsInSoftware(*probedGl);
     // Auto: a renderer that may have a real vertical sync gets the thread;
     // the software renderer has none (Xvfb, no GPU) and keeps the game's waits.
     if (simulatedHz <= 0 && (asked == VSync::Off || (asked == VSync::Auto && (bSoftwarePlan || bCpuGl)))) {
@@ -374,7 +374,7 @@ void MakeRenderer() {
         // Auto: an OpenGL drawn on the CPU (a renderer the player named) has
         // no real refresh to wait for.
         const std::string gl = bVSync && simulatedHz <= 0 ? GlRendererName(pRenderer) : std::string();
-        if (asked == VSync::Auto && common::bGlDrawsInSoftware(gl) && SDL_RenderSetVSync(pRenderer, 0) == 0) {
+        if (asked == VSync::Auto && sdl::bGlDrawsInSoftware(gl) && SDL_RenderSetVSync(pRenderer, 0) == 0) {
             bVSync = false;
             std::fprintf(stderr, "tyvok: vsync off: OpenGL here is drawn on the CPU (%s)\n", gl.c_str());
         } else if (simulatedHz > 0)
@@ -597,7 +597,7 @@ bool bSaveScreenshot(std::string& pathOrError) {
                                g_picture.iWidth, g_picture.shownColours,
                                pixels.data() + static_cast<std::size_t>(y) * g_picture.iWidth);
     }
-    return common::bSaveScreenshot(pixels.data(), g_picture.iWidth, g_picture.iHeight, pathOrError);
+    return sdl::bSaveScreenshot(pixels.data(), g_picture.iWidth, g_picture.iHeight, pathOrError);
 }
 
 void DeviceReset() {

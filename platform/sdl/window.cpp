@@ -300,8 +300,8 @@ bool OpenWindow(const char* pTitle) {
     // Port: where a GPU device exists, whether its OpenGL runs on the CPU is
     // asked in a child process while the window is made (gl_probe.h).
     const char* pAsked = std::getenv("SDL_RENDER_DRIVER");
-    if (common::ChooseRenderer(pAsked != nullptr ? pAsked : "", common::bGpuDevicePresent()) ==
-        common::RendererPlan::kTryOpenGl)
+    if (sdl::ChooseRenderer(pAsked != nullptr ? pAsked : "", sdl::bGpuDevicePresent()) ==
+        sdl::RendererPlan::kTryOpenGl)
         sdl::StartGlProbe();
     std::string reason;
     if (!bStartVideo(reason)) {

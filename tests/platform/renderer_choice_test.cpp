@@ -18,7 +18,7 @@ struct RendererCase {
 class GlDrawsInSoftwareTest : public testing::TestWithParam<RendererCase> {};
 
 TEST_P(GlDrawsInSoftwareTest, TellsACpuRasteriserFromAGpu) {
-    EXPECT_EQ(plat::common::bGlDrawsInSoftware(GetParam().pGlRenderer), GetParam().bSoftware) << GetParam().pGlRenderer;
+    EXPECT_EQ(plat::sdl::bGlDrawsInSoftware(GetParam().pGlRenderer), GetParam().bSoftware) << GetParam().pGlRenderer;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-using plat::common::RendererPlan;
+using plat::sdl::RendererPlan;
 
 struct PlanCase {
     const char* pAsked;
@@ -46,7 +46,7 @@ struct PlanCase {
 class ChooseRendererTest : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(ChooseRendererTest, NoGpuMeansSoftwareWithoutAProbeAndANamedRendererIsKept) {
-    EXPECT_EQ(plat::common::ChooseRenderer(GetParam().pAsked, GetParam().bGpu), GetParam().plan) << GetParam().pAsked;
+    EXPECT_EQ(plat::sdl::ChooseRenderer(GetParam().pAsked, GetParam().bGpu), GetParam().plan) << GetParam().pAsked;
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, ChooseRendererTest,
@@ -75,7 +75,7 @@ TEST_P(GpuDeviceTest, ADrmOrNvidiaNodeIsAGpu) {
         fs::create_directories((dev / pNode).parent_path());
         std::ofstream(dev / pNode).put('\0');
     }
-    EXPECT_EQ(plat::common::bGpuDevicePresent(dev), GetParam().bGpu);
+    EXPECT_EQ(plat::sdl::bGpuDevicePresent(dev), GetParam().bGpu);
     fs::remove_all(dev);
 }
 

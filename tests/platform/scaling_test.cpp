@@ -7,7 +7,7 @@
 
 namespace {
 
-using plat::common::ComputeScaleLayout;
+using plat::sdl::ComputeScaleLayout;
 
 TEST(ScalingTest, CommonWindowAndScreenSizes) {
     const struct {
@@ -28,7 +28,7 @@ TEST(ScalingTest, CommonWindowAndScreenSizes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        const plat::common::ScaleLayout l = ComputeScaleLayout(c.w, c.h);
+        const plat::sdl::ScaleLayout l = ComputeScaleLayout(c.w, c.h);
         EXPECT_EQ(l.iFactor, c.factor);
         EXPECT_EQ(l.iX, c.x);
         EXPECT_EQ(l.iY, c.y);
@@ -53,7 +53,7 @@ TEST(ScalingTest, WithoutSmoothingOnlyWholeMultiples) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        const plat::common::ScaleLayout l = ComputeScaleLayout(c.w, c.h, 640, 480, false);
+        const plat::sdl::ScaleLayout l = ComputeScaleLayout(c.w, c.h, 640, 480, false);
         EXPECT_EQ(l.iFactor, c.factor);
         EXPECT_EQ(l.iX, c.x);
         EXPECT_EQ(l.iY, c.y);
@@ -64,7 +64,7 @@ TEST(ScalingTest, WithoutSmoothingOnlyWholeMultiples) {
 
 TEST(ScalingTest, AnEmptyOutputGetsAnEmptyPicture) {
     for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 480}, std::pair{-5, 100}}) {
-        const plat::common::ScaleLayout l = ComputeScaleLayout(w, h);
+        const plat::sdl::ScaleLayout l = ComputeScaleLayout(w, h);
         EXPECT_EQ(l.iWidth * l.iHeight, 0);
         EXPECT_EQ(l.iFactor, 1);
     }
@@ -75,7 +75,7 @@ TEST(ScalingTest, AnEmptyOutputGetsAnEmptyPicture) {
 TEST(ScalingTest, EverySizeOfASweep) {
     for (int w = 100; w <= 8000; w += 37) {
         for (int h = 100; h <= 5000; h += 53) {
-            const plat::common::ScaleLayout l = ComputeScaleLayout(w, h);
+            const plat::sdl::ScaleLayout l = ComputeScaleLayout(w, h);
             ASSERT_GE(l.iX, 0);
             ASSERT_GE(l.iY, 0);
             ASSERT_LE(l.iX + l.iWidth, w);
@@ -97,7 +97,7 @@ TEST(ScalingTest, EverySizeOfASweep) {
 }
 
 TEST(ScalingTest, OtherPictureSizesKeepTheirShape) {
-    const plat::common::ScaleLayout l = ComputeScaleLayout(1920, 1080, 320, 200);  // 16:10
+    const plat::sdl::ScaleLayout l = ComputeScaleLayout(1920, 1080, 320, 200);  // 16:10
     EXPECT_EQ(l.iFactor, 5);
     EXPECT_EQ(l.iWidth, 1728);
     EXPECT_EQ(l.iHeight, 1080);

@@ -35,7 +35,7 @@ TEST(ScreenshotTest, TheFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pFolder);
-        EXPECT_EQ(plat::common::ScreenshotFolder(c.pPictures, c.pHome, c.pUserDirs), c.pFolder);
+        EXPECT_EQ(plat::sdl::ScreenshotFolder(c.pPictures, c.pHome, c.pUserDirs), c.pFolder);
     }
 }
 
@@ -47,8 +47,8 @@ TEST(ScreenshotTest, NamedByDateAndTime) {
     t.tm_hour = 9;
     t.tm_min = 5;
     t.tm_sec = 7;
-    EXPECT_EQ(plat::common::ScreenshotFileName(t, 1), "tyvok-2026-12-18-090507.png");
-    EXPECT_EQ(plat::common::ScreenshotFileName(t, 2), "tyvok-2026-12-18-090507-2.png");
+    EXPECT_EQ(plat::sdl::ScreenshotFileName(t, 1), "tyvok-2026-12-18-090507.png");
+    EXPECT_EQ(plat::sdl::ScreenshotFileName(t, 2), "tyvok-2026-12-18-090507-2.png");
 }
 
 TEST(ScreenshotTest, ThePngHoldsThePixels) {
@@ -59,7 +59,7 @@ TEST(ScreenshotTest, ThePngHoldsThePixels) {
         argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x0A0B0C) | (i == 20 ? 0xFFFFFFu : 0);
     const std::string path = tmp.path() + "/shot.png";
     std::string error;
-    ASSERT_TRUE(plat::common::bWritePng(path, argb.data(), w, h, error)) << error;
+    ASSERT_TRUE(plat::sdl::bWritePng(path, argb.data(), w, h, error)) << error;
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -76,7 +76,7 @@ TEST(ScreenshotTest, ThePngHoldsThePixels) {
         EXPECT_EQ(rgb[i * 3 + 2], argb[i] & 0xFF);
     }
     // A file already there is never overwritten.
-    EXPECT_FALSE(plat::common::bWritePng(path, argb.data(), w, h, error));
+    EXPECT_FALSE(plat::sdl::bWritePng(path, argb.data(), w, h, error));
 }
 
 TEST(ScreenshotTest, SavedWhereTheEnvironmentSays) {
@@ -86,8 +86,8 @@ TEST(ScreenshotTest, SavedWhereTheEnvironmentSays) {
     setenv("XDG_PICTURES_DIR", (tmp.path() + "/pics").c_str(), 1);
     const std::vector<std::uint32_t> argb(640 * 480, 0xFF102030u);
     std::string first, second;
-    ASSERT_TRUE(plat::common::bSaveScreenshot(argb.data(), 640, 480, first)) << first;
-    ASSERT_TRUE(plat::common::bSaveScreenshot(argb.data(), 640, 480, second)) << second;
+    ASSERT_TRUE(plat::sdl::bSaveScreenshot(argb.data(), 640, 480, first)) << first;
+    ASSERT_TRUE(plat::sdl::bSaveScreenshot(argb.data(), 640, 480, second)) << second;
     if (pOld != nullptr) setenv("XDG_PICTURES_DIR", old.c_str(), 1);
     else unsetenv("XDG_PICTURES_DIR");
     EXPECT_EQ(first.rfind(tmp.path() + "/pics/tyvok/tyvok-", 0), 0u) << first;

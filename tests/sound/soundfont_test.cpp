@@ -6,7 +6,7 @@ namespace {
 
 using namespace soundtest;
 namespace fs = std::filesystem;
-using plat::common::ChooseSoundFont;
+using plat::sdl::ChooseSoundFont;
 
 class SoundFontTest : public ::testing::Test {
 protected:
@@ -78,7 +78,7 @@ TEST_F(SoundFontTest, ThePlayersChoiceAndTheEnvironmentComeFirstWhenTheyExist) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.preferred + " / " + c.envValue);
-        const plat::common::SoundFontChoice choice =
+        const plat::sdl::SoundFontChoice choice =
             ChooseSoundFont(c.preferred, "the settings", c.envValue == "-" ? nullptr : c.envValue.c_str(), {system});
         EXPECT_EQ(choice.path, c.path);
         EXPECT_EQ(choice.notes, c.notes);
@@ -97,11 +97,11 @@ TEST(SoundFontPlacesTest, WhereTheDistributionsPutThem) {
         before.insert(before.end(), after.begin(), after.end());
         return before;
     };
-    EXPECT_EQ(plat::common::SoundFontPlaces(nullptr, "/home/me", nullptr),
+    EXPECT_EQ(plat::sdl::SoundFontPlaces(nullptr, "/home/me", nullptr),
               with({"/home/me/.local/share/soundfonts"}, {"/usr/local/share/soundfonts", "/usr/share/soundfonts"}));
-    EXPECT_EQ(plat::common::SoundFontPlaces("/x/data", "/home/me", "/opt/share:relative:/usr/share/"),
+    EXPECT_EQ(plat::sdl::SoundFontPlaces("/x/data", "/home/me", "/opt/share:relative:/usr/share/"),
               with({"/x/data/soundfonts"}, {"/opt/share/soundfonts", "/usr/share/soundfonts"}));
-    EXPECT_EQ(plat::common::SoundFontPlaces("relative", nullptr, "/opt/share"),
+    EXPECT_EQ(plat::sdl::SoundFontPlaces("relative", nullptr, "/opt/share"),
               with({}, {"/opt/share/soundfonts", "/usr/share/soundfonts"}));
 }
 

@@ -71,8 +71,8 @@ protected:
 
 // The soundfont the game would find here, or "".
 std::string SystemSoundFont() {
-    return plat::common::ChooseSoundFont("", "", std::getenv("SDL_SOUNDFONTS"),
-                                         plat::common::SoundFontPlaces(std::getenv("XDG_DATA_HOME"),
+    return plat::sdl::ChooseSoundFont("", "", std::getenv("SDL_SOUNDFONTS"),
+                                         plat::sdl::SoundFontPlaces(std::getenv("XDG_DATA_HOME"),
                                                                        std::getenv("HOME"),
                                                                        std::getenv("XDG_DATA_DIRS")))
         .path;

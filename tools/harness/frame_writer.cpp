@@ -16,7 +16,7 @@ bool bEndsWith(const std::string& s, const char* suffix) {
 
 bool bWritePng(std::FILE* f, const plat::headless::ShownFrame& frame) {
     const int width = static_cast<int>(frame.width);
-    return plat::common::bWritePngRows(f, width, static_cast<int>(frame.height), false, [&](int y, unsigned char* row) {
+    return util::bWritePngRows(f, width, static_cast<int>(frame.height), false, [&](int y, unsigned char* row) {
         for (int x = 0; x < width; ++x) {
             const BYTE* c = frame.palette[frame.indices[static_cast<std::size_t>(y) * width + x]];
             row[x * 3] = c[0];

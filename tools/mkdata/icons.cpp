@@ -113,7 +113,7 @@ bool bWritePng(const std::filesystem::path& path, const Image& img, int size) {
     util::File f(path.c_str(), "wb");
     if (!f) return false;
     auto byte = [](double v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0))); };
-    const bool bWritten = plat::common::bWritePngRows(f.get(), size, size, true, [&](int y, unsigned char* row) {
+    const bool bWritten = util::bWritePngRows(f.get(), size, size, true, [&](int y, unsigned char* row) {
         for (int x = 0; x < size; ++x) {
             const Rgba& p = img[y * size + x];
             const double a = p.a > 0 ? p.a : 1;  // back from premultiplied

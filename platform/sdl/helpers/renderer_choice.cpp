@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-namespace plat::common {
+namespace plat::sdl {
 
 bool bGlDrawsInSoftware(std::string_view glRenderer) {
     std::string lower(glRenderer);
@@ -37,4 +37,4 @@ bool bGpuDevicePresent(const std::filesystem::path& dev) {
     return false;
 }
 
-}  // namespace plat::common
+}  // namespace plat::sdl

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace plat::common {
+namespace plat::sdl {
 
 // Port: where no GPU device exists there is nothing for OpenGL to run on
 // but the CPU, and the program takes the software renderer without making
@@ -31,4 +31,4 @@ bool bGpuDevicePresent(const std::filesystem::path& dev = "/dev");
 // (also under zink), and the software renderers of other systems.
 bool bGlDrawsInSoftware(std::string_view glRenderer);
 
-}  // namespace plat::common
+}  // namespace plat::sdl

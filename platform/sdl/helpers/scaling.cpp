@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace plat::common {
+namespace plat::sdl {
 
 ScaleLayout ComputeScaleLayout(int iOutWidth, int iOutHeight, int iSrcWidth, int iSrcHeight, bool bSmooth) {
     ScaleLayout layout;
@@ -28,4 +28,4 @@ ScaleLayout ComputeScaleLayout(int iOutWidth, int iOutHeight, int iSrcWidth, int
     return layout;
 }
 
-}  // namespace plat::common
+}  // namespace plat::sdl

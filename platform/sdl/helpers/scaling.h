@@ -6,7 +6,7 @@
 // the edges of the enlarged pixels, so nothing shimmers.
 #pragma once
 
-namespace plat::common {
+namespace plat::sdl {
 
 struct ScaleLayout {
     int iFactor = 1;  // nearest-neighbour multiple, at least 1
@@ -22,4 +22,4 @@ struct ScaleLayout {
 ScaleLayout ComputeScaleLayout(int iOutWidth, int iOutHeight, int iSrcWidth = 640, int iSrcHeight = 480,
                                bool bSmooth = true);
 
-}  // namespace plat::common
+}  // namespace plat::sdl

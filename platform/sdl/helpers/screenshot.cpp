@@ -12,7 +12,7 @@
 #include "util/file.h"
 #include "util/png_file.h"
 
-namespace plat::common {
+namespace plat::sdl {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,7 +76,7 @@ bool bWritePng(const std::string& path, const std::uint32_t* pArgb, int iWidth, 
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    const bool bWritten = bWritePngRows(f.get(), iWidth, iHeight, false, [&](int y, unsigned char* row) {
+    const bool bWritten = util::bWritePngRows(f.get(), iWidth, iHeight, false, [&](int y, unsigned char* row) {
         const std::uint32_t* src = pArgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(iWidth);
         for (int x = 0; x < iWidth; ++x) {
             row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(src[x] >> 16);
@@ -140,4 +140,4 @@ bool bSaveScreenshot(const std::uint32_t* pArgb, int iWidth, int iHeight, std::s
     return false;
 }
 
-}  // namespace plat::common
+}  // namespace plat::sdl

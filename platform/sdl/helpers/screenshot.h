@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-namespace plat::common {
+namespace plat::sdl {
 
 // $XDG_PICTURES_DIR/tyvok; else the pictures folder that user-dirs.dirs (its
 // text given) names; else ~/Pictures/tyvok. Empty without any of them.
@@ -23,4 +23,4 @@ bool bWritePng(const std::string& path, const std::uint32_t* pArgb, int iWidth, 
 // false with a reason.
 bool bSaveScreenshot(const std::uint32_t* pArgb, int iWidth, int iHeight, std::string& pathOrError);
 
-}  // namespace plat::common
+}  // namespace plat::sdl

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace plat::common {
+namespace plat::sdl {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::vector<std::string> SoundFontPlaces(const char* pXdgDataHome, const char* p
     return places;
 }
 
-}  // namespace plat::common
+}  // namespace plat::sdl

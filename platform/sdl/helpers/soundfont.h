@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace plat::common {
+namespace plat::sdl {
 
 struct SoundFontChoice {
     std::string path;                // "" when there is none
@@ -28,4 +28,4 @@ SoundFontChoice ChooseSoundFont(const std::string& preferred, const std::string&
 // /usr/share); and /usr/share/soundfonts (Fedora, Arch) in any case.
 std::vector<std::string> SoundFontPlaces(const char* pXdgDataHome, const char* pHome, const char* pXdgDataDirs);
 
-}  // namespace plat::common
+}  // namespace plat::sdl
