@@ -11,7 +11,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const {launch, startBoard} = require('./browser');
 const {closingFrame} = require('./closing_frame');
 
 // Two plays of stage 1 that leave it at frame 300: one fires and steers, one only flies.
@@ -39,36 +39,6 @@ function record(o, dir, play, i) {
   return {name: play.name, demo: text, file: demo, score};
 }
 
-// tyvok-board on a free port of 127.0.0.1; resolves with its process and port.
-function startBoard(o, dir) {
-  const child = childProcess.spawn(path.join(o.build, 'tyvok-board'),
-                                   ['--data', path.join(o.build, 'data'), '--db', path.join(dir, 'board.sqlite'),
-                                    '--site', o.site, '--listen', '127.0.0.1:0', '--rate', '0'],
-                                   {stdio: ['ignore', 'pipe', 'inherit']});
-  return new Promise((resolve, reject) => {
-    let out = '';
-    const timer = setTimeout(() => reject(new Error('tyvok-board did not start')), 20000);
-    child.stdout.on('data', d => {
-      out += d;
-      const m = /http:\/\/127\.0\.0\.1:([0-9]+)\//.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve({child, port: Number(m[1])});
-      }
-    });
-    child.on('exit', () => reject(new Error('tyvok-board ended: ' + out)));
-  });
-}
-
-async function launch(profile) {
-  const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--user-data-dir=' + profile];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: false,
-                           args: args, defaultViewport: {width: 1000, height: 820}});
-}
-
 (async () => {
   const o = options();
   o.site = path.resolve(o.site);
@@ -83,7 +53,9 @@ async function launch(profile) {
     childProcess.execFileSync(path.join(o.build, 'tyvok-headless'),
                               ['--data', path.join(o.build, 'data'), '--keys', best[0].file, '--until-ms', '120000',
                                '--shot-frame', `${CLOSING_FRAME}:${png}`], {stdio: ['ignore', 'ignore', 'inherit']});
-    board = await startBoard(o, work);
+    board = await startBoard(path.join(o.build, 'tyvok-board'),
+                             ['--data', path.join(o.build, 'data'), '--db', path.join(work, 'board.sqlite'),
+                              '--site', o.site, '--rate', '0']);
     const base = `http://127.0.0.1:${board.port}`;
     browser = await launch(path.join(work, 'profile'));
     const page = await browser.newPage();

@@ -23,7 +23,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const {launch, startBoard} = require('./browser');
 const zlib = require('zlib');
 const {closingFrame} = require('./closing_frame');
 
@@ -105,15 +105,6 @@ function harnessFrames(o, dir, replay) {
     for (const ext of ['.png', '.idx']) args.push(h.harness[0], h.harness[1] + ':' + path.join(dir, h.name + ext));
   }
   childProcess.execFileSync(o.harness, args, {stdio: ['ignore', 'ignore', 'inherit']});
-}
-
-async function launch(profile) {
-  const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--user-data-dir=' + profile];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: false,
-                           args: args, defaultViewport: {width: 1000, height: 820}});
 }
 
 function watchConsole(page, errors, label) {
@@ -308,26 +299,13 @@ async function keptPlay(browser, base, errors, o, work, shots) {
 // demo: verified, with the play's score.
 const PLAYER = 'Web Tester';
 
-function startBoard(o, site, work) {
-  const child = childProcess.spawn(o.board, ['--data', o.data, '--db', path.join(work, 'board.sqlite'),
-                                             '--listen', '127.0.0.1:0', '--site', site, '--verifier', o.harness,
-                                             '--workers', '1', '--rate', '0'], {stdio: ['ignore', 'pipe', 'inherit']});
-  return new Promise((resolve, reject) => {
-    child.stdout.once('data', d => {
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
-      if (m) resolve({child, base: m[0]});
-      else reject(new Error('tyvok-board said: ' + d));
-    });
-    child.once('exit', code => reject(new Error('tyvok-board exited with ' + code)));
-  });
-}
-
 async function submitPlay(browser, site, errors, o, work) {
   if (!o.board) {
     console.log('web: no tyvok-board in the build: Submit is not tried against a board');
     return;
   }
-  const board = await startBoard(o, site, work);
+  const board = await startBoard(o.board, ['--data', o.data, '--db', path.join(work, 'board.sqlite'), '--site', site,
+                                           '--verifier', o.harness, '--workers', '1', '--rate', '0']);
   try {
     const page = await browser.newPage();
     watchConsole(page, errors, 'submit');
