@@ -105,13 +105,16 @@ endfunction()
 tyvok_sources(desktop_sources ${TYVOK_DESKTOP_DIRS})
 add_library(tyvok_desktop STATIC ${desktop_sources})
 target_link_libraries(tyvok_desktop PUBLIC tyvok_game)
-# tyvok --submit reaches a score board with libcurl, when it is there; without
-# it the option says that this build cannot.
+# tyvok --submit reaches a score board with libcurl, when its header is there
+# at build time; without it the option says that this build cannot. The
+# library is loaded only when --submit runs (desktop/curl_library.h), so that
+# it and its dozen dependencies are not mapped into every game.
 if(NOT EMSCRIPTEN)
-  find_package(CURL QUIET)
-  if(CURL_FOUND)
-    target_link_libraries(tyvok_desktop PUBLIC CURL::libcurl)
-    target_compile_definitions(tyvok_desktop PRIVATE TYVOK_WITH_CURL)
+  find_path(TYVOK_CURL_INCLUDE_DIR curl/curl.h)
+  if(TYVOK_CURL_INCLUDE_DIR)
+    target_include_directories(tyvok_desktop PUBLIC ${TYVOK_CURL_INCLUDE_DIR})
+    target_compile_definitions(tyvok_desktop PUBLIC TYVOK_WITH_CURL)
+    target_link_libraries(tyvok_desktop PRIVATE ${CMAKE_DL_LIBS})
   endif()
 endif()
 

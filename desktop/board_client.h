@@ -1,5 +1,6 @@
-// Port: the game's side of the score board, over HTTP (libcurl): a demo sent
-// as a form, an entry asked for. A build without libcurl says so instead.
+// Port: the game's side of the score board, over HTTP (libcurl, loaded at the
+// first use): a demo sent as a form, an entry asked for. A build without
+// libcurl's header says so instead.
 #pragma once
 
 #include <string>
@@ -12,6 +13,9 @@ struct BoardAnswer {
 
 // Whether this build can reach a board at all.
 bool bBoardClientBuilt();
+// In a build that can: why it cannot here (libcurl not loadable), as one
+// line; empty when it can.
+std::string BoardClientFault();
 
 // POST BOARD/api/demos with the fields name and demo.
 BoardAnswer PostDemo(const std::string& board, const std::string& name, const std::string& demo);

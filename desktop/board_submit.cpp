@@ -88,6 +88,11 @@ int SubmitDemo(const SubmitRequest& r, std::FILE* out, std::FILE* err) {
         return 1;
     }
 
+    const std::string fault = BoardClientFault();
+    if (!fault.empty()) {
+        std::fprintf(err, "tyvok: %s\n", fault.c_str());
+        return 1;
+    }
     const BoardAnswer sent = PostDemo(r.board, r.name, demo);
     if (sent.status == 0) {
         std::fprintf(err, "tyvok: cannot send the demo to %s: %s\n", Shown(r.board).c_str(), sent.error.c_str());
