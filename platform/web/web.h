@@ -57,7 +57,9 @@ bool bTranslateInput();
 bool bInputWaiting();
 bool bKeyHeld(int iVirtKey);
 
-// Gamepads through the browser: polled at every turn of the loop.
+// Gamepads through the browser: polled at every turn of the loop while the
+// page's events (registered by StartGamepads) say a pad is in.
+void StartGamepads();
 void PollGamepads();
 bool bGamepadHeld(int iVirtKey);
 bool bGamepadConnected();
