@@ -35,7 +35,8 @@ void tyvok_voice_start(int iVoice, int iFromFrame, int bLoop);
 void tyvok_voice_stop(int iVoice);
 int tyvok_voice_playing(int iVoice);
 
-int tyvok_music_load(const std::uint8_t* pBytes, int iLength, const char* pType, double volume);
+void tyvok_music_prepare(const std::uint8_t* pBytes, int iLength);
+int tyvok_music_load(const std::uint8_t* pBytes, int iLength, double volume);
 void tyvok_music_unload();
 int tyvok_music_play(int bFromStart);
 void tyvok_music_pause();
@@ -47,6 +48,9 @@ namespace plat::web {
 // When the frame being presented is due, in the game's ticks: a play frame's
 // period begins then (the program's frame clock); none for other frames.
 void SetFrameDue(std::function<std::optional<DWORD>()> due);
+
+// The music's recordings in the data folder (the current one), decoded ahead.
+void PrepareMusic();
 
 // The page's keyboard, focus and visibility events, registered once.
 void StartInput();

@@ -77,6 +77,7 @@ namespace backend {
 bool OpenWindow(const char* pTitle) {
     (void)pTitle;
     if (!web::bStartReplay()) return false;
+    web::PrepareMusic();
     // A replay takes its keys and its activation from its script only.
     if (!web::bReplaying()) web::StartInput();
     g_screen.lastYieldMs = emscripten_get_now();

@@ -229,7 +229,7 @@ async function watchDemo(browser, base, errors, shots, way) {
       }
     }
     return {frame: p.grabbed.frame, differ, first, msPerFrame: (p.grabbed.ms - p.firstStageFrameAt) / (p.grabbed.frame - 1),
-            music: p.musicElement ? p.musicElement.currentTime : -1, effects: p.effects,
+            music: p.musicPlayer ? p.musicPlayer.currentTime : -1, effects: p.effects,
             status: document.getElementById('status').textContent};
   }, '/replay/' + png + '.png', ELAPSED_BOX);
   if (shots && !way.pick) await page.screenshot({path: path.join(shots, 'web-demo.png')});
@@ -624,7 +624,7 @@ async function realTime(browser, base, errors, shots) {
   const sound = await page.evaluate(() => ({
     context: Module.tyvokPage.audioContext ? Module.tyvokPage.audioContext.state : 'none',
     effects: Module.tyvokPage.effects,
-    music: Module.tyvokPage.musicElement ? !Module.tyvokPage.musicElement.paused : false,
+    music: Module.tyvokPage.musicPlayer ? Module.tyvokPage.musicPlayer.sounding : false,
   }));
   if (shots) await page.screenshot({path: path.join(shots, 'web-play.png')});
   await page.keyboard.up('ControlLeft');
@@ -640,7 +640,7 @@ async function realTime(browser, base, errors, shots) {
   const away = await page.evaluate(() => ({
     hidden: document.visibilityState,
     frame: Module._tyvok_stage_frame(),
-    music: !Module.tyvokPage.musicElement.paused,
+    music: Module.tyvokPage.musicPlayer.sounding,
   }));
   await sleep(500);
   const stillAway = await page.evaluate(() => Module._tyvok_stage_frame());
@@ -648,7 +648,7 @@ async function realTime(browser, base, errors, shots) {
   await sleep(500);
   const back = await page.evaluate(() => ({
     frame: Module._tyvok_stage_frame(),
-    music: !Module.tyvokPage.musicElement.paused,
+    music: Module.tyvokPage.musicPlayer.sounding,
   }));
   await other.close();
   console.log(`web: tab switch: ${away.hidden}, frames ${away.frame} -> ${stillAway} away, ${back.frame} back`);
@@ -665,10 +665,13 @@ async function realTime(browser, base, errors, shots) {
   });
   await page.keyboard.press('F1', {delay: 100});
   await sleep(300);
-  const paused = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown()};
+  const musicAt = () => page.evaluate(() => Module.tyvokPage.musicPlayer.currentTime);
+  const paused = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown(),
+                  music: await musicAt()};
   if (shots) await page.screenshot({path: path.join(shots, 'web-paused.png')});
   await sleep(500);
   const stillPaused = (await stageFrame(page)).frame;
+  const musicPaused = await musicAt();
   await page.keyboard.press('F1', {delay: 100});
   await sleep(500);
   const resumed = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown()};
@@ -676,6 +679,8 @@ async function realTime(browser, base, errors, shots) {
               `frame ${resumed.frame}`);
   assert.strictEqual(paused.status, 'Paused.', 'the status line does not say the game is paused');
   assert.strictEqual(stillPaused, paused.frame, 'frames went on while paused');
+  console.log(`web: the music while paused: ${paused.music.toFixed(2)} s -> ${musicPaused.toFixed(2)} s`);
+  assert.ok(musicPaused > paused.music, 'the music did not play on through the pause');
   assert.strictEqual(resumed.status, 'Running.', 'the status line still says paused');
   assert.ok(resumed.frame > stillPaused, 'F1 again did not resume');
   console.log(`web: beside the picture while paused: "${paused.shown}", resumed: "${resumed.shown}"`);
