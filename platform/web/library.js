@@ -116,7 +116,7 @@ mergeInto(LibraryManager.library, {
       }
       return null;
     },
-    queue: [],          // frames made and not yet drawn, {pixels: address, due}, oldest first
+    queue: [],          // frames made and not yet drawn, {slot: in the program's ring, due}, oldest first
     ring: 4,            // frames the program keeps (kFrameRing)
     waker: null,        // ends the game's wait for input
     refresh: 0,         // the requestAnimationFrame asked for, 0: none
@@ -137,8 +137,11 @@ mergeInto(LibraryManager.library, {
       p.neverShown += newest;
       var frame = queue[newest];
       TyvokWeb.queue = queue.slice(newest + 1);
-      // Straight from the module's memory, no copy in between.
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, frame.pixels, image.width * image.height * 4);
+      // Turned into colours now (a frame passed over never is; the picture
+      // drawn last is brought to it), and put straight from the module's
+      // memory, no copy in between.
+      var rgba = _tyvok_frame_rgba(frame.slot, 0);
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, image.width * image.height * 4);
       TyvokWeb.context.putImageData(new ImageData(bytes, image.width, image.height), 0, 0);
       ++p.presented;
       if (p.drawnAt) {
@@ -193,21 +196,24 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // rgba: width * height * 4 bytes in the module's memory, a frame of the
-  // game, due in dueMs (0: now; a play frame made early in its period is
+  // slot: a frame of the game in the program's ring (tyvok_frame_rgba
+  // gives its width * height * 4 RGBA bytes), due in dueMs (0: now; a play frame made early in its period is
   // due when its period begins). The page draws at the display's refresh
   // the newest frame due by then, once: frames a newer due one passes
   // before a refresh are never shown.
   // bNow: drawn at once (a replay, whose holds look at the canvas).
   tyvok_canvas_put__deps: ['$TyvokWeb'],
-  tyvok_canvas_put: function(rgba, width, height, now, dueMs) {
+  tyvok_canvas_put: function(slot, width, height, now, dueMs) {
     var image = TyvokWeb.image;
     if (!image || image.width !== width || image.height !== height) return;
     var p = TyvokWeb.present, at = performance.now();
     ++p.produced;
     var page = TyvokWeb.page();
-    if (page.frame) page.frame(function() { return HEAPU8.slice(rgba, rgba + width * height * 4); });
-    TyvokWeb.queue.push({pixels: rgba, due: now ? 0 : at + Math.max(0, dueMs)});
+    if (page.frame) page.frame(function() {
+      var rgba = _tyvok_frame_rgba(slot, 1);
+      return HEAPU8.slice(rgba, rgba + width * height * 4);
+    });
+    TyvokWeb.queue.push({slot: slot, due: now ? 0 : at + Math.max(0, dueMs)});
     // The program keeps the last few frames in a ring (platform/web/window.cpp):
     // one about to be written over is dropped.
     while (TyvokWeb.queue.length > TyvokWeb.ring - 1) {

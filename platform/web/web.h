@@ -12,7 +12,9 @@
 
 extern "C" {
 int tyvok_canvas_open(int iWidth, int iHeight);
-void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight, int bNow, double dueMs);
+void tyvok_canvas_put(int iSlot, int iWidth, int iHeight, int bNow, double dueMs);
+// Called by library.js: the frame in the slot in the canvas's colours.
+const std::uint8_t* tyvok_frame_rgba(int iSlot, int bCopy);
 void tyvok_canvas_show();
 void tyvok_input_wait(int iMilliseconds);
 void tyvok_input_wake();
