@@ -81,13 +81,13 @@ void StartGamepads() {
     emscripten_set_gamepaddisconnected_callback(nullptr, EM_FALSE, OnPadEvent);
 }
 
-void PollGamepads() {
+bool bPollGamepads() {
     g_bConnected = false;
     common::GamepadState all;
     // Without a pad in, the keys a pad held are let go (once; then there are none).
     int count = 0;
     if (!g_padsIn.empty()) {
-        if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+        if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
         count = emscripten_get_num_gamepads();
     }
     for (int i = 0; i < count; ++i) {
@@ -100,6 +100,7 @@ void PollGamepads() {
     const std::vector<int> pressed = g_keys.Update(all);
     for (int vk : g_keys.Released()) backend::Send(WM_KEYUP, static_cast<WPARAM>(vk), 0);
     for (int vk : pressed) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+    return !pressed.empty() || !g_keys.Released().empty();
 }
 
 bool bGamepadHeld(int iVirtKey) { return g_keys.bHeld(iVirtKey); }

@@ -64,9 +64,10 @@ bool bInputWaiting();
 bool bKeyHeld(int iVirtKey);
 
 // Gamepads through the browser: polled at every turn of the loop while the
-// page's events (registered by StartGamepads) say a pad is in.
+// page's events (registered by StartGamepads) say a pad is in. True when a
+// pad's key went down or up (its messages are queued).
 void StartGamepads();
-void PollGamepads();
+bool bPollGamepads();
 bool bGamepadHeld(int iVirtKey);
 bool bGamepadConnected();
 void ReleaseGamepads();

@@ -98,12 +98,13 @@ void PumpEvents(bool bWait) {
         web::ReplayTurn(bWait);
         return;
     }
-    web::PollGamepads();
-    if (web::bTranslateInput()) return;
+    const bool bPad = web::bPollGamepads();
+    if (web::bTranslateInput() || bPad) return;
     if (bWait) {
+        // Until the page's events or a pad bring something.
         while (!web::bInputWaiting()) {
             WaitInput(LookMs());
-            web::PollGamepads();
+            if (web::bPollGamepads()) break;
         }
         web::bTranslateInput();
         return;
@@ -119,8 +120,8 @@ void WaitEvents(DWORD dwMilliseconds) {
         web::ReplayIdle();  // takes no virtual time, as on the headless backend
         return;
     }
-    web::PollGamepads();
-    if (web::bTranslateInput()) return;
+    const bool bPad = web::bPollGamepads();
+    if (web::bTranslateInput() || bPad) return;
     // Port: the title menu waits a little between its polls of the keys.
     // Here the keys change only by the page's events, and a poll that sees
     // the same keys does nothing: without a gamepad (which is polled) or a
@@ -132,7 +133,7 @@ void WaitEvents(DWORD dwMilliseconds) {
         const double left = until - emscripten_get_now();
         if (left <= 0) break;
         WaitInput(std::min(static_cast<int>(left) + 1, LookMs()));
-        web::PollGamepads();
+        if (web::bPollGamepads()) break;
     }
     web::bTranslateInput();
 }

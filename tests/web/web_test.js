@@ -12,7 +12,8 @@
 //     whole-stage recording, a kept play's Watch) to the harness's closing
 //     frame; a play made in the page kept, downloaded and verified by
 //     tyvok-headless --verify; Submit against a real tyvok-board (--board);
-//     the settings with their keys; touch moving the craft;
+//     the settings with their keys; touch moving the craft; a gamepad asked
+//     for only once the page has heard of it, its d-pad moving the title menu;
 //  4. no error in the console, in any.
 // usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR] [--board FILE]
 'use strict';
@@ -577,6 +578,65 @@ async function offline(browser, site, errors) {
   await page.close();
 }
 
+// A gamepad the page hears of: a pad of the browser's standard layout put in
+// place of the browser's own (none here) and told of by the page's events.
+// The page asks for the pads only while its events say one is in; with one
+// in, its d-pad moves the title menu; once it is gone, it is asked no more.
+function fakePad() {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+               timestamp: 0, axes: [0, 0, 0, 0], buttons};
+  window.__pad = {pad, asked: 0, list: [null, null, null, null]};
+  navigator.getGamepads = () => {
+    ++window.__pad.asked;
+    return window.__pad.list;
+  };
+  window.__pad.tell = (type, there) => {
+    window.__pad.list[0] = there ? pad : null;
+    pad.connected = there;
+    window.dispatchEvent(Object.assign(new Event(type), {gamepad: pad}));
+  };
+  window.__pad.press = (i, down) => {
+    buttons[i].pressed = down;
+    buttons[i].value = down ? 1 : 0;
+    pad.timestamp = performance.now();
+  };
+}
+
+async function gamepad(browser, base, errors) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'gamepad');
+  await page.evaluateOnNewDocument(fakePad);
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  await page.keyboard.press('Space', {delay: 100});
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 60000});
+  await sleep(500);
+  const asked = () => page.evaluate(() => window.__pad.asked);
+  const none = await asked();
+  const DOWN = 13;  // the d-pad's down in the standard layout
+  const item = await page.evaluate(() => Module._tyvok_menu_item());
+  await page.evaluate(() => window.__pad.tell('gamepadconnected', true));
+  await page.evaluate(i => window.__pad.press(i, true), DOWN);
+  await sleep(300);
+  await page.evaluate(i => window.__pad.press(i, false), DOWN);
+  await sleep(300);
+  const moved = await page.evaluate(() => Module._tyvok_menu_item());
+  const within = await asked();
+  await page.evaluate(() => window.__pad.tell('gamepaddisconnected', false));
+  await sleep(200);
+  const gone = await asked();
+  await sleep(500);
+  const after = await asked();
+  console.log(`web: gamepad: asked ${none} times before the page heard of it, ${within} with it in; its d-pad ` +
+              `moved the title menu from ${item} to ${moved}; asked ${after - gone} times in 500 ms once it was gone`);
+  assert.strictEqual(none, 0, 'the page asked for the pads before it heard of one');
+  assert.ok(within > 0, 'the page did not ask for the pad it heard of');
+  assert.notStrictEqual(moved, item, 'the pad\'s d-pad did not move the title menu');
+  assert.strictEqual(after, gone, 'the page still asks for the pads after the last one went');
+  await page.close();
+}
+
 async function stageFrame(page) {
   return page.evaluate(() => ({frame: Module._tyvok_stage_frame(), ms: performance.now()}));
 }
@@ -818,6 +878,7 @@ async function compressed(site) {
     await touch(browser, base, errors, o.shots);
     await offline(browser, path.resolve(o.site), errors);
     await realTime(browser, base, errors, o.shots);
+    await gamepad(browser, base, errors);
     assert.deepStrictEqual(errors, [], 'errors in the console');
     console.log('web: all checks passed');
   } finally {
