@@ -91,6 +91,7 @@ mergeInto(LibraryManager.library, {
       }
       var finish = function(buffer) {
         entry.whole = buffer;
+        entry.head = null;  // (a piece playing it keeps it until the whole takes over)
         entry.bDone = true;
         entry.waiting.forEach(function(f) { f(buffer, true); });
         entry.waiting = [];
