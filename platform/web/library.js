@@ -118,7 +118,7 @@ mergeInto(LibraryManager.library, {
       return null;
     },
     queue: [],          // frames made and not yet drawn, {slot: in the program's ring, due}, oldest first
-    ring: 4,            // frames the program keeps (kFrameRing)
+    ring: 4,            // frames the program keeps (FrameRing::kFrames)
     waker: null,        // ends the game's wait for input
     refresh: 0,         // the requestAnimationFrame asked for, 0: none
     // The refresh's time is when its frame began; the picture reaches the
@@ -215,7 +215,7 @@ mergeInto(LibraryManager.library, {
       return HEAPU8.slice(rgba, rgba + width * height * 4);
     });
     TyvokWeb.queue.push({slot: slot, due: now ? 0 : at + Math.max(0, dueMs)});
-    // The program keeps the last few frames in a ring (platform/web/window.cpp):
+    // The program keeps the last few frames in a ring (platform/web/frame_ring.h):
     // one about to be written over is dropped.
     while (TyvokWeb.queue.length > TyvokWeb.ring - 1) {
       TyvokWeb.queue.shift();
