@@ -13,6 +13,9 @@
 // counted by wrapping the canvas's putImageData and a requestAnimationFrame
 // loop, so that the same script measures any version of the page; and the
 // page's own present figures where it has them (Module.tyvokPage.present).
+//   node bench/web_present.js SITE_DIR --threads
+// also prints each phase's busiest threads, of every process of the browser
+// (the renderers' threads first), to see where the CPU goes.
 'use strict';
 
 const fs = require('fs');
@@ -78,13 +81,42 @@ function cpuTicks(pids) {
   return sum;
 }
 
+// Every thread of these processes: {"process type/thread name": ticks}.
+function threadTicks(pids) {
+  const out = {};
+  for (const p of pids) {
+    let type = 'browser';
+    try {
+      const m = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${p}/cmdline`, 'utf8'));
+      if (m) type = m[1];
+      for (const t of fs.readdirSync(`/proc/${p}/task`)) {
+        const stat = fs.readFileSync(`/proc/${p}/task/${t}/stat`, 'utf8');
+        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const key = `${type}/${name}`;
+        out[key] = (out[key] || 0) + Number(f[11]) + Number(f[12]);
+      }
+    } catch (e) { /* gone */ }
+  }
+  return out;
+}
+
+const THREADS = process.argv.includes('--threads');
+
 async function cpu(browser, label) {
   const pids = renderers(browser.process().pid);
-  const a = cpuTicks(pids), t0 = Date.now();
+  const all = [browser.process().pid, ...children(browser.process().pid)];
+  const a = cpuTicks(pids), t0 = Date.now(), ta = THREADS ? threadTicks(all) : null;
   await sleep(CPU_MS);
   const used = (cpuTicks(pids) - a) / TICKS, wall = (Date.now() - t0) / 1000;
   const share = 100 * used / wall;
   console.log(`cpu ${label}: ${share.toFixed(1)} % of a core (${pids.length} renderers, ${wall.toFixed(1)} s)`);
+  if (THREADS) {
+    const tb = threadTicks(all);
+    const rows = Object.keys(tb).map(k => [k, 100 * (tb[k] - (ta[k] || 0)) / TICKS / wall]).filter(r => r[1] > 0.05)
+        .sort((x, y) => (y[0].startsWith('renderer/') - x[0].startsWith('renderer/')) || y[1] - x[1]);
+    for (const [k, v] of rows) console.log(`  ${v.toFixed(1).padStart(5)} %  ${k}`);
+  }
   return share;
 }
 
@@ -112,7 +144,7 @@ function counting() {
 }
 
 (async () => {
-  const site = path.resolve(process.argv[2] || 'build-web/site');
+  const site = path.resolve(process.argv.slice(2).filter(a => !a.startsWith('--'))[0] || 'build-web/site');
   const server = await serve(site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tyvok-bench-'));
   const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',

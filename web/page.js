@@ -402,15 +402,19 @@
     return args;
   }
 
-  // The effects' context rests while muted, paused or switched away (a
-  // running context keeps an audio thread at work even in silence).
+  // The sound's context rests while switched away, and while muted or
+  // paused unless the music plays (it plays on through a pause, as on the
+  // desktop, and on unheard while muted): a running context keeps an audio
+  // thread at work even in silence.
   function audioResting() {
-    return settings.mute || page.paused || document.visibilityState === 'hidden';
+    var music = page.musicPlayer && !page.musicPlayer.paused;
+    return document.visibilityState === 'hidden' || (!music && (settings.mute || page.paused));
   }
 
-  // Mute works at once: the effects' context is suspended and the music muted.
+  // Mute works at once: effects and music silent, the context resting unless the music plays on.
   function applyMute() {
     var context = page.audioContext;
+    if (page.muteSound) page.muteSound(settings.mute);
     if (context) {
       if (audioResting() && context.state === 'running') {
         page.audioRested = true;
@@ -418,7 +422,6 @@
       }
       if (!audioResting() && context.state === 'suspended') context.resume().catch(function() {});
     }
-    if (page.musicElement) page.musicElement.muted = settings.mute;
     showSound();
   }
 
@@ -443,7 +446,8 @@
       firstFrameAt: null,  // ms from the page's start to the game's first picture, the title
       effects: 0,          // effects started
       audioContext: null,
-      musicElement: null,
+      muteSound: null,     // mutes effects and music: muteSound(on)
+      musicPlayer: null,   // the piece: {paused, currentTime (s), ended, sounding, pause()}
       held: null,          // a replay's hold: {label, indices}
       paused: false,
       ended: false,
@@ -487,14 +491,19 @@
         if (!this.ended) status.textContent = this.paused ? 'Paused.' : runningText();
       },
       effect: function() { ++this.effects; },
-      audio: function(context) {
+      audio: function(context, mute) {
         this.audioContext = context;
+        this.muteSound = mute;
         context.onstatechange = showSound;
-        applyMute();
+        if (this === page) applyMute();
       },
-      music: function(element) {
-        this.musicElement = element;
-        element.muted = settings.mute;
+      music: function(player) {
+        this.musicPlayer = player;
+        if (this === page) applyMute();
+      },
+      // The music started or stopped: the context may rest, or has to sound.
+      musicChanged: function() {
+        if (this === page) applyMute();
       },
       message: function(caption, text) {
         this.report.push(caption + ': ' + text);
@@ -511,7 +520,7 @@
       exited: function(code) {
         this.ended = true;
         collectPlays(this);
-        if (this.musicElement) this.musicElement.pause();
+        if (this.musicPlayer) this.musicPlayer.pause();
         if (this.audioContext) this.audioContext.close().catch(function() {});
         $('state-pause').hidden = true;
         $('message').hidden = true;

@@ -1,9 +1,12 @@
 // Gamepads through the browser's Gamepad API, read at every turn of the loop
 // and mapped onto the keys the game polls (platform/common/gamepad.h). Only pads in
 // the browser's standard layout are read: their buttons and axes have fixed
-// places.
+// places. The browser is asked for the pads only while its events say one is
+// in (the page hears of a pad once a button on it is pressed): asking at
+// every turn costs the page's thread even with none.
 #include <emscripten/html5.h>
 
+#include <set>
 #include <string_view>
 
 #include "platform/backend/backend.h"
@@ -56,14 +59,37 @@ common::GamepadState Read(const EmscriptenGamepadEvent& pad) {
 
 // A pad in the standard layout was there at the last poll.
 bool g_bConnected = false;
+// The pads the page's events have told of, by the browser's index.
+std::set<long> g_padsIn;
+
+EM_BOOL OnPadEvent(int eventType, const EmscriptenGamepadEvent* e, void* pUser) {
+    (void)pUser;
+    if (eventType == EMSCRIPTEN_EVENT_GAMEPADCONNECTED) {
+        g_padsIn.insert(e->index);
+    } else {
+        g_padsIn.erase(e->index);
+    }
+    // A waiting game looks at the pads now (and, with one in, from now on as often as a pad needs).
+    tyvok_input_wake();
+    return EM_FALSE;
+}
 
 }  // namespace
 
-void PollGamepads() {
+void StartGamepads() {
+    emscripten_set_gamepadconnected_callback(nullptr, EM_FALSE, OnPadEvent);
+    emscripten_set_gamepaddisconnected_callback(nullptr, EM_FALSE, OnPadEvent);
+}
+
+bool bPollGamepads() {
     g_bConnected = false;
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     common::GamepadState all;
-    const int count = emscripten_get_num_gamepads();
+    // Without a pad in, the keys a pad held are let go (once; then there are none).
+    int count = 0;
+    if (!g_padsIn.empty()) {
+        if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
+        count = emscripten_get_num_gamepads();
+    }
     for (int i = 0; i < count; ++i) {
         EmscriptenGamepadEvent pad;
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS) continue;
@@ -74,6 +100,7 @@ void PollGamepads() {
     const std::vector<int> pressed = g_keys.Update(all);
     for (int vk : g_keys.Released()) backend::Send(WM_KEYUP, static_cast<WPARAM>(vk), 0);
     for (int vk : pressed) backend::Enqueue(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+    return !pressed.empty() || !g_keys.Released().empty();
 }
 
 bool bGamepadHeld(int iVirtKey) { return g_keys.bHeld(iVirtKey); }

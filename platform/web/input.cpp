@@ -130,6 +130,7 @@ void StartInput() {
     emscripten_set_blur_callback(pWindow, nullptr, EM_FALSE, OnFocus);
     emscripten_set_focus_callback(pWindow, nullptr, EM_FALSE, OnFocus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    StartGamepads();
     // A page opened in a tab behind others starts switched away. (Without
     // the focus it still counts as in front until it loses the focus once,
     // so that the title shows; keys come once it has the focus.)

@@ -1,16 +1,124 @@
-// The browser's side of the web backend: the canvas, WebAudio voices for the
-// effects, an audio element for the music, and what the page is told. Linked
-// with --js-library; the page (web/index.html) gives Module.canvas and
-// Module.tyvokPage.
+// The browser's side of the web backend: the canvas, one AudioContext for
+// the effects (a WebAudio voice each) and the music (a rendered recording,
+// decoded once), and what the page is told. Linked with --js-library; the
+// page (web/index.html) gives Module.canvas and Module.tyvokPage.
 mergeInto(LibraryManager.library, {
   $TyvokWeb: {
     image: null,        // ImageData the frame is put through
-    audio: null,        // AudioContext, made when the effects device opens
+    audio: null,        // the AudioContext, made when the effects device opens or music loads
+    effects: null,      // the effects' GainNode
     voices: [],         // id -> {buffer, node, endTime, loop}
-    music: null,        // {element, url}
+    music: null,        // the piece loaded (tyvok_music_load)
     page: function() { return Module.tyvokPage || {}; },
-    queue: [],          // frames made and not yet drawn, {pixels: address, due}, oldest first
-    ring: 4,            // frames the program keeps (kFrameRing)
+    // The desktop's mixer plays in chunks of 1024 frames at 44.1 kHz: the
+    // context asks for the same latency (a shorter one wakes its audio
+    // threads more often for nothing heard).
+    latencySeconds: 1024 / 44100,
+    // The context, made on first need; null where there is no WebAudio.
+    audioContext: function() {
+      if (TyvokWeb.audio) return TyvokWeb.audio;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return null;
+      try {
+        TyvokWeb.audio = new Context({latencyHint: TyvokWeb.latencySeconds});
+      } catch (e) {
+        return null;
+      }
+      // Browsers let a page sound only after the player has done something
+      // on it: the page resumes the context at the first key or click, and
+      // lets it rest while nothing is to be heard.
+      var page = TyvokWeb.page();
+      if (page.audio) page.audio(TyvokWeb.audio, TyvokWeb.mute);
+      return TyvokWeb.audio;
+    },
+    muted: false,
+    // The page's mute: effects and music silent at once (the music goes on, unheard).
+    mute: function(on) {
+      TyvokWeb.muted = !!on;
+      if (TyvokWeb.effects) TyvokWeb.effects.gain.value = on ? 0 : TyvokWeb.effectsLevel;
+      if (TyvokWeb.music) TyvokWeb.music.level();
+    },
+    effectsLevel: 1,
+    // The page lets the context rest when nothing is to be heard: it looks again when the music starts or stops.
+    musicChanged: function() {
+      var page = TyvokWeb.page();
+      if (page.musicChanged) page.musicChanged();
+    },
+    // The recordings decoded or being decoded, {bytes, head, whole (AudioBuffers,
+    // null until decoded), bDone (the whole decoded, or not decodable), waiting: callbacks}.
+    decoded: [],
+    // The piece's first seconds are decoded on their own, in a moment, so
+    // that the piece sounds at once: done(head, false) when they are (before
+    // the whole), then done(whole, true), or done(null, true) when the bytes
+    // cannot be decoded.
+    headSeconds: 8,
+    decode: function(bytes, done) {
+      var same = function(kept) {
+        if (kept.bytes.length !== bytes.length) return false;
+        for (var i = 0; i < bytes.length; ++i)
+          if (kept.bytes[i] !== bytes[i]) return false;
+        return true;
+      };
+      var entry = TyvokWeb.decoded.filter(same)[0];
+      if (entry) {
+        if (entry.bDone) {
+          done(entry.whole, true);
+          return;
+        }
+        if (entry.head) done(entry.head, false);
+        entry.waiting.push(done);
+        return;
+      }
+      var ac = TyvokWeb.audioContext();
+      if (!ac || !ac.decodeAudioData) {
+        done(null, true);
+        return;
+      }
+      entry = {bytes: bytes, head: null, whole: null, bDone: false, waiting: [done]};
+      TyvokWeb.decoded.push(entry);
+      // The decoder takes the buffer it is given over: each gets a copy.
+      var decodeCopy = function(part, ok, failed) {
+        var decoding = ac.decodeAudioData(part.slice().buffer, ok, failed);
+        if (decoding && decoding.catch) decoding.catch(function() {});
+      };
+      var head = TyvokWeb.oggHead(bytes, TyvokWeb.headSeconds);
+      if (head) {
+        decodeCopy(head, function(buffer) {
+          if (entry.bDone) return;
+          entry.head = buffer;
+          entry.waiting.forEach(function(f) { f(buffer, false); });
+        }, function() {});
+      }
+      var finish = function(buffer) {
+        entry.whole = buffer;
+        entry.head = null;  // (a piece playing it keeps it until the whole takes over)
+        entry.bDone = true;
+        entry.waiting.forEach(function(f) { f(buffer, true); });
+        entry.waiting = [];
+      };
+      decodeCopy(bytes, finish, function() { finish(null); });
+    },
+    // The Ogg Opus stream's pages up to `seconds` of sound: a stream of its
+    // own (its granule positions count 48 kHz samples). Null when the bytes
+    // are shorter, or no Ogg stream.
+    oggHead: function(bytes, seconds) {
+      var at = 0;
+      while (at + 27 <= bytes.length) {
+        if (bytes[at] !== 0x4F || bytes[at + 1] !== 0x67 || bytes[at + 2] !== 0x67 || bytes[at + 3] !== 0x53) return null;
+        var segments = bytes[at + 26], end = at + 27 + segments;
+        if (end > bytes.length) return null;
+        for (var i = 0; i < segments; ++i) end += bytes[at + 27 + i];
+        // The granule position's high word: a stream longer than a day (or -1, no packet ends here).
+        var low = (bytes[at + 6] | bytes[at + 7] << 8 | bytes[at + 8] << 16 | bytes[at + 9] << 24) >>> 0;
+        var high = (bytes[at + 10] | bytes[at + 11] << 8 | bytes[at + 12] << 16 | bytes[at + 13] << 24) >>> 0;
+        if (end >= bytes.length) return null;
+        if (high === 0 && low > seconds * 48000) return bytes.subarray(0, end);
+        at = end;
+      }
+      return null;
+    },
+    queue: [],          // frames made and not yet drawn, {slot: in the program's ring, due}, oldest first
+    ring: 4,            // frames the program keeps (FrameRing::kFrames)
     waker: null,        // ends the game's wait for input
     refresh: 0,         // the requestAnimationFrame asked for, 0: none
     // The refresh's time is when its frame began; the picture reaches the
@@ -30,8 +138,11 @@ mergeInto(LibraryManager.library, {
       p.neverShown += newest;
       var frame = queue[newest];
       TyvokWeb.queue = queue.slice(newest + 1);
-      // Straight from the module's memory, no copy in between.
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, frame.pixels, image.width * image.height * 4);
+      // Turned into colours now (a frame passed over never is; the picture
+      // drawn last is brought to it), and put straight from the module's
+      // memory, no copy in between.
+      var rgba = _tyvok_frame_rgba(frame.slot, 0);
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, image.width * image.height * 4);
       TyvokWeb.context.putImageData(new ImageData(bytes, image.width, image.height), 0, 0);
       ++p.presented;
       if (p.drawnAt) {
@@ -86,22 +197,25 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // rgba: width * height * 4 bytes in the module's memory, a frame of the
-  // game, due in dueMs (0: now; a play frame made early in its period is
+  // slot: a frame of the game in the program's ring (tyvok_frame_rgba
+  // gives its width * height * 4 RGBA bytes), due in dueMs (0: now; a play frame made early in its period is
   // due when its period begins). The page draws at the display's refresh
   // the newest frame due by then, once: frames a newer due one passes
   // before a refresh are never shown.
   // bNow: drawn at once (a replay, whose holds look at the canvas).
   tyvok_canvas_put__deps: ['$TyvokWeb'],
-  tyvok_canvas_put: function(rgba, width, height, now, dueMs) {
+  tyvok_canvas_put: function(slot, width, height, now, dueMs) {
     var image = TyvokWeb.image;
     if (!image || image.width !== width || image.height !== height) return;
     var p = TyvokWeb.present, at = performance.now();
     ++p.produced;
     var page = TyvokWeb.page();
-    if (page.frame) page.frame(function() { return HEAPU8.slice(rgba, rgba + width * height * 4); });
-    TyvokWeb.queue.push({pixels: rgba, due: now ? 0 : at + Math.max(0, dueMs)});
-    // The program keeps the last few frames in a ring (platform/web/window.cpp):
+    if (page.frame) page.frame(function() {
+      var rgba = _tyvok_frame_rgba(slot, 1);
+      return HEAPU8.slice(rgba, rgba + width * height * 4);
+    });
+    TyvokWeb.queue.push({slot: slot, due: now ? 0 : at + Math.max(0, dueMs)});
+    // The program keeps the last few frames in a ring (platform/web/frame_ring.h):
     // one about to be written over is dropped.
     while (TyvokWeb.queue.length > TyvokWeb.ring - 1) {
       TyvokWeb.queue.shift();
@@ -199,22 +313,14 @@ mergeInto(LibraryManager.library, {
   // gain: the level of every effect in the mix.
   tyvok_audio_open__deps: ['$TyvokWeb'],
   tyvok_audio_open: function(gain) {
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return 0;
-    if (!TyvokWeb.audio) {
-      try {
-        TyvokWeb.audio = new Context();
-      } catch (e) {
-        return 0;
-      }
-      TyvokWeb.effects = TyvokWeb.audio.createGain();
-      TyvokWeb.effects.connect(TyvokWeb.audio.destination);
-      // Browsers let a page sound only after the player has done something
-      // on it: the page resumes the context at the first key or click.
-      var page = TyvokWeb.page();
-      if (page.audio) page.audio(TyvokWeb.audio);
+    var ac = TyvokWeb.audioContext();
+    if (!ac) return 0;
+    if (!TyvokWeb.effects) {
+      TyvokWeb.effects = ac.createGain();
+      TyvokWeb.effects.connect(ac.destination);
     }
-    TyvokWeb.effects.gain.value = gain;
+    TyvokWeb.effectsLevel = gain;
+    TyvokWeb.mute(TyvokWeb.muted);
     return 1;
   },
 
@@ -311,22 +417,109 @@ mergeInto(LibraryManager.library, {
   },
 
   // ---- music: a rendered recording of the piece, from the module's memory ----
+  // Decoded once into an AudioBuffer and played through the effects'
+  // context: an audio element decodes as it plays, on threads of its own
+  // beside the context's, at every moment of play and pause. The page sees
+  // the piece as it would an audio element: paused, currentTime (s), ended;
+  // and sounding.
+
+  // Decodes a recording ahead, so that a piece loaded later sounds at once.
+  tyvok_music_prepare__deps: ['$TyvokWeb'],
+  tyvok_music_prepare: function(bytes, length) {
+    TyvokWeb.decode(HEAPU8.slice(bytes, bytes + length), function() {});
+  },
 
   tyvok_music_load__deps: ['$TyvokWeb', 'tyvok_music_unload'],
-  // volume: the element's, 0 to 1, for a recording made at the music's level in the mix.
-  tyvok_music_load: function(bytes, length, type, volume) {
+  // volume: the level, 0 to 1, for a recording made at the music's level in the mix.
+  tyvok_music_load: function(bytes, length, volume) {
     _tyvok_music_unload();
-    var mime = UTF8ToString(type);
-    var element = document.createElement('audio');
-    if (!element.canPlayType || element.canPlayType(mime) === '') return 0;
-    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], {type: mime});
-    var url = URL.createObjectURL(blob);
-    element.preload = 'auto';
-    element.volume = volume;
-    element.src = url;
-    TyvokWeb.music = {element: element, url: url};
+    var ac = TyvokWeb.audioContext();
+    if (!ac || !ac.decodeAudioData) return 0;
+    var gain = ac.createGain();
+    gain.connect(ac.destination);
+    var m = {
+      buffer: null,    // decoded: the piece's head first, then the whole
+      bWhole: false,
+      node: null,
+      gain: gain,
+      playing: false,  // asked to play (paused: not)
+      ended: false,
+      at: 0,           // s into the piece: where it stands, or where it stood at startedAt while playing
+      startedAt: 0,    // the context's time when it began to play from `at`
+      level: function() { gain.gain.value = TyvokWeb.muted ? 0 : volume; },
+      position: function() {
+        if (!m.playing) return m.at;
+        var at = m.at + Math.max(0, ac.currentTime - m.startedAt);
+        return m.bWhole ? Math.min(at, m.buffer.duration) : at;
+      },
+      // Plays the buffer from `at` s into the piece at the context's time `when`.
+      play: function(when, at) {
+        var node = ac.createBufferSource();
+        node.buffer = m.buffer;
+        node.connect(gain);
+        node.onended = function() {
+          node.disconnect();
+          if (m.node !== node) return;
+          m.node = null;
+          // The head played out before the whole was decoded: the piece goes on (unheard) until it is.
+          if (m.bWhole) m.stop(true);
+        };
+        node.start(when, at);
+        m.node = node;
+        m.at = at;
+        m.startedAt = when;
+      },
+      // Sounds from the piece's position, once (its head is) decoded.
+      sound: function() {
+        if (!m.playing || !m.buffer || m.node) return;
+        var at = m.position();
+        if (at < m.buffer.duration) m.play(ac.currentTime, at);
+        else if (m.bWhole) m.stop(true);
+      },
+      // The whole, decoded while the head plays: it takes over a moment ahead, sample for sample the same.
+      takeOver: function() {
+        var head = m.node, when = ac.currentTime + 0.1, at = m.at + (when - m.startedAt);
+        if (!head || at >= m.buffer.duration) {
+          m.sound();
+          return;
+        }
+        head.stop(when);
+        m.play(when, at);
+      },
+      // Stays where it is (or at its end).
+      stop: function(bEnded) {
+        m.at = bEnded ? m.buffer.duration : m.position();
+        m.ended = m.ended || !!bEnded;
+        m.playing = false;
+        var node = m.node;
+        m.node = null;
+        if (node) node.stop();
+        TyvokWeb.musicChanged();
+      },
+    };
+    m.level();
+    m.player = {
+      get paused() { return !m.playing; },
+      get currentTime() { return m.position(); },
+      get ended() { return m.ended; },
+      get sounding() { return !!m.node; },  // decoded and playing
+      pause: function() { m.stop(false); },
+    };
+    TyvokWeb.music = m;
+    // A piece asked to play while it was being decoded plays from where it would stand by now.
+    TyvokWeb.decode(HEAPU8.slice(bytes, bytes + length), function(buffer, bWhole) {
+      if (TyvokWeb.music !== m) return;
+      if (!buffer) {
+        console.warn('tyvok: the music cannot be decoded: it stays silent');
+        return;
+      }
+      m.buffer = buffer;
+      m.bWhole = bWhole;
+      if (bWhole) m.takeOver();
+      else m.sound();
+    });
     var page = TyvokWeb.page();
-    if (page.music) page.music(element);
+    if (page.music) page.music(m.player);
     return 1;
   },
 
@@ -334,31 +527,35 @@ mergeInto(LibraryManager.library, {
   tyvok_music_unload: function() {
     var m = TyvokWeb.music;
     if (!m) return;
-    m.element.pause();
-    m.element.removeAttribute('src');
-    URL.revokeObjectURL(m.url);
     TyvokWeb.music = null;
+    m.stop(false);
+    m.gain.disconnect();
   },
 
   tyvok_music_play__deps: ['$TyvokWeb'],
   tyvok_music_play: function(fromStart) {
     var m = TyvokWeb.music;
     if (!m) return 0;
-    if (fromStart) m.element.currentTime = 0;
-    // A browser that does not let the page sound yet refuses: the piece
-    // stays silent (the game starts it after a key, so that is rare).
-    var started = m.element.play();
-    if (started && started.catch) started.catch(function() {});
+    if (fromStart) {
+      m.stop(false);
+      m.at = 0;
+      m.ended = false;
+    }
+    if (m.playing || m.ended) return 1;
+    m.playing = true;
+    m.startedAt = TyvokWeb.audio.currentTime;
+    m.sound();
+    TyvokWeb.musicChanged();
     return 1;
   },
 
   tyvok_music_pause__deps: ['$TyvokWeb'],
   tyvok_music_pause: function() {
-    if (TyvokWeb.music) TyvokWeb.music.element.pause();
+    if (TyvokWeb.music && TyvokWeb.music.playing) TyvokWeb.music.stop(false);
   },
 
   tyvok_music_ended__deps: ['$TyvokWeb'],
   tyvok_music_ended: function() {
-    return TyvokWeb.music && TyvokWeb.music.element.ended ? 1 : 0;
+    return TyvokWeb.music && TyvokWeb.music.ended ? 1 : 0;
   },
 });

@@ -2,8 +2,12 @@
 // piece as a recording made from the MIDI file with the same General MIDI
 // soundfont as on the desktop, at the music's level in the mix
 // (common::kMusicGain; scripts/web.sh). It sits beside the MIDI file,
-// with the name's extension replaced by ".opus", and plays in an audio
-// element: pausing keeps the position, playing on goes on from it.
+// with the name's extension replaced by ".opus", and plays through the
+// effects' AudioContext (library.js): pausing keeps the position, playing on
+// goes on from it. Each recording in the data folder is decoded ahead, as
+// the game starts: the game opens a piece just before it plays it, and
+// decoding one takes a moment.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,7 +22,6 @@ namespace plat::backend {
 namespace {
 
 constexpr const char* kRecordingExtension = ".opus";
-constexpr const char* kRecordingType = "audio/ogg; codecs=opus";
 
 std::string RecordingOf(const std::string& midiFile) {
     const std::size_t slash = midiFile.find_last_of('/');
@@ -27,18 +30,22 @@ std::string RecordingOf(const std::string& midiFile) {
     return (bHasExtension ? midiFile.substr(0, dot) : midiFile) + kRecordingExtension;
 }
 
+std::vector<std::uint8_t> BytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 bool g_bLoaded = false;
 
 }  // namespace
 
 bool bLoadMusic(const char* pFileName) {
     if (GetAudioOptions().bNoMusic) return false;
-    std::ifstream in(RecordingOf(pFileName), std::ios::binary);
-    if (!in) return false;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes = BytesOf(RecordingOf(pFileName));
     if (bytes.empty()) return false;
     const double volume = common::VolumeGain(GetAudioOptions().iMusicVolume);
-    g_bLoaded = tyvok_music_load(bytes.data(), static_cast<int>(bytes.size()), kRecordingType, volume) != 0;
+    g_bLoaded = tyvok_music_load(bytes.data(), static_cast<int>(bytes.size()), volume) != 0;
     return g_bLoaded;
 }
 
@@ -56,3 +63,17 @@ bool bResumeMusic() { return g_bLoaded && tyvok_music_play(0) != 0; }
 bool bMusicEnded() { return tyvok_music_ended() != 0; }
 
 }  // namespace plat::backend
+
+namespace plat::web {
+
+void PrepareMusic() {
+    if (GetAudioOptions().bNoMusic) return;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+        if (entry.path().extension() != backend::kRecordingExtension) continue;
+        const std::vector<std::uint8_t> bytes = backend::BytesOf(entry.path().string());
+        if (!bytes.empty()) tyvok_music_prepare(bytes.data(), static_cast<int>(bytes.size()));
+    }
+}
+
+}  // namespace plat::web

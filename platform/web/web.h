@@ -12,7 +12,9 @@
 
 extern "C" {
 int tyvok_canvas_open(int iWidth, int iHeight);
-void tyvok_canvas_put(const std::uint8_t* pRgba, int iWidth, int iHeight, int bNow, double dueMs);
+void tyvok_canvas_put(int iSlot, int iWidth, int iHeight, int bNow, double dueMs);
+// Called by library.js: the frame in the slot in the canvas's colours.
+const std::uint8_t* tyvok_frame_rgba(int iSlot, int bCopy);
 void tyvok_canvas_show();
 void tyvok_input_wait(int iMilliseconds);
 void tyvok_input_wake();
@@ -35,7 +37,8 @@ void tyvok_voice_start(int iVoice, int iFromFrame, int bLoop);
 void tyvok_voice_stop(int iVoice);
 int tyvok_voice_playing(int iVoice);
 
-int tyvok_music_load(const std::uint8_t* pBytes, int iLength, const char* pType, double volume);
+void tyvok_music_prepare(const std::uint8_t* pBytes, int iLength);
+int tyvok_music_load(const std::uint8_t* pBytes, int iLength, double volume);
 void tyvok_music_unload();
 int tyvok_music_play(int bFromStart);
 void tyvok_music_pause();
@@ -48,6 +51,9 @@ namespace plat::web {
 // period begins then (the program's frame clock); none for other frames.
 void SetFrameDue(std::function<std::optional<DWORD>()> due);
 
+// The music's recordings in the data folder (the current one), decoded ahead.
+void PrepareMusic();
+
 // The page's keyboard, focus and visibility events, registered once.
 void StartInput();
 // Turns the input that came since the last call into messages. Stops after a
@@ -57,8 +63,11 @@ bool bTranslateInput();
 bool bInputWaiting();
 bool bKeyHeld(int iVirtKey);
 
-// Gamepads through the browser: polled at every turn of the loop.
-void PollGamepads();
+// Gamepads through the browser: polled at every turn of the loop while the
+// page's events (registered by StartGamepads) say a pad is in. True when a
+// pad's key went down or up (its messages are queued).
+void StartGamepads();
+bool bPollGamepads();
 bool bGamepadHeld(int iVirtKey);
 bool bGamepadConnected();
 void ReleaseGamepads();

@@ -7,19 +7,19 @@
 // events end it). library.js keeps the frames made and draws at the
 // display's refresh the newest one due by then, asking for a refresh only
 // while a frame waits; before the loop blocks every waiting frame is due.
+// A frame is kept as the game drew it, and turned into the canvas's colours
+// only when it is drawn (platform/web/frame_ring.h).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/common/frame_convert.h"
 #include "platform/display.h"
 #include "platform/options/video_options.h"
 #include "platform/replay/input_record.h"
+#include "platform/web/frame_ring.h"
 #include "platform/web/web.h"
 
 namespace plat {
@@ -38,10 +38,8 @@ struct Screen {
     int iWidth = 640;
     int iHeight = 480;
     // The last frames made, in turn: the page draws each when it is due,
-    // and passes over one a newer due one overtakes (library.js keeps kFrameRing - 1 waiting).
-    std::array<std::vector<std::uint32_t>, 4> ring;
-    std::size_t next = 0;
-    common::FrameConverter converter{common::ColourOrder::kRgbaBytes};
+    // and passes over one a newer due one overtakes.
+    web::FrameRing frames;
     double lastYieldMs = 0.0;
 };
 
@@ -77,6 +75,7 @@ namespace backend {
 bool OpenWindow(const char* pTitle) {
     (void)pTitle;
     if (!web::bStartReplay()) return false;
+    web::PrepareMusic();
     // A replay takes its keys and its activation from its script only.
     if (!web::bReplaying()) web::StartInput();
     g_screen.lastYieldMs = emscripten_get_now();
@@ -99,12 +98,13 @@ void PumpEvents(bool bWait) {
         web::ReplayTurn(bWait);
         return;
     }
-    web::PollGamepads();
-    if (web::bTranslateInput()) return;
+    const bool bPad = web::bPollGamepads();
+    if (web::bTranslateInput() || bPad) return;
     if (bWait) {
+        // Until the page's events or a pad bring something.
         while (!web::bInputWaiting()) {
             WaitInput(LookMs());
-            web::PollGamepads();
+            if (web::bPollGamepads()) break;
         }
         web::bTranslateInput();
         return;
@@ -120,8 +120,8 @@ void WaitEvents(DWORD dwMilliseconds) {
         web::ReplayIdle();  // takes no virtual time, as on the headless backend
         return;
     }
-    web::PollGamepads();
-    if (web::bTranslateInput()) return;
+    const bool bPad = web::bPollGamepads();
+    if (web::bTranslateInput() || bPad) return;
     // Port: the title menu waits a little between its polls of the keys.
     // Here the keys change only by the page's events, and a poll that sees
     // the same keys does nothing: without a gamepad (which is polled) or a
@@ -133,7 +133,7 @@ void WaitEvents(DWORD dwMilliseconds) {
         const double left = until - emscripten_get_now();
         if (left <= 0) break;
         WaitInput(std::min(static_cast<int>(left) + 1, LookMs()));
-        web::PollGamepads();
+        if (web::bPollGamepads()) break;
     }
     web::bTranslateInput();
 }
@@ -166,7 +166,7 @@ void ShowMessageBox(const char* pText, const char* pCaption) { tyvok_page_messag
 bool SetDisplayMode(DWORD dwWidth, DWORD dwHeight) {
     g_screen.iWidth = static_cast<int>(dwWidth);
     g_screen.iHeight = static_cast<int>(dwHeight);
-    for (auto& rgba : g_screen.ring) rgba.assign(static_cast<std::size_t>(g_screen.iWidth) * g_screen.iHeight, 0xFF000000u);
+    g_screen.frames.Resize(g_screen.iWidth, g_screen.iHeight);
     g_screen.bOpen = tyvok_canvas_open(g_screen.iWidth, g_screen.iHeight) != 0;
     return g_screen.bOpen;
 }
@@ -176,11 +176,7 @@ void RestoreDisplayMode() {}
 void Present(const DirectDrawSurface& front) {
     if (!g_screen.bOpen) return;
     if (web::bReplaying()) web::ReplayBeforePresent();
-    const int w = std::min<int>(g_screen.iWidth, static_cast<int>(front.dwWidth()));
-    const int h = std::min<int>(g_screen.iHeight, static_cast<int>(front.dwHeight()));
-    std::vector<std::uint32_t>& rgba = g_screen.ring[g_screen.next];
-    g_screen.next = (g_screen.next + 1) % g_screen.ring.size();
-    g_screen.converter.Convert(front, w, h, rgba.data(), g_screen.iWidth);
+    const int slot = g_screen.frames.Put(front);
     // (A replay draws at once, and asks its virtual clock nothing more.)
     double dueMs = 0;
     if (g_frameDue && !web::bReplaying()) {
@@ -192,8 +188,7 @@ void Present(const DirectDrawSurface& front) {
             dueMs = static_cast<int>(*due - ticks) - (now - static_cast<double>(static_cast<std::uint64_t>(now)));
         }
     }
-    tyvok_canvas_put(reinterpret_cast<const std::uint8_t*>(rgba.data()), g_screen.iWidth, g_screen.iHeight,
-                     web::bReplaying() ? 1 : 0, dueMs);
+    tyvok_canvas_put(slot, g_screen.iWidth, g_screen.iHeight, web::bReplaying() ? 1 : 0, dueMs);
     if (web::bReplaying()) web::ReplayPresented(front);
 }
 
@@ -208,3 +203,9 @@ FrameVerdict ImposedVerdict(DWORD dwStageFrame) {
 void web::SetFrameDue(std::function<std::optional<DWORD>()> due) { g_frameDue = std::move(due); }
 
 }  // namespace plat
+
+// The frame in this slot of the ring as the canvas is to show it (bCopy:
+// in a picture of its own), iWidth x iHeight RGBA bytes; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* tyvok_frame_rgba(int iSlot, int bCopy) {
+    return bCopy != 0 ? plat::g_screen.frames.pCopy(iSlot) : plat::g_screen.frames.pDraw(iSlot);
+}

@@ -31,7 +31,7 @@ async function closingFrame(page, pngUrl, timeout) {
       }
     }
     return {frame: p.grabbed.frame, differ, first, msPerFrame: (p.grabbed.ms - p.firstStageFrameAt) / (p.grabbed.frame - 1),
-            music: p.musicElement ? p.musicElement.currentTime : -1, effects: p.effects,
+            music: p.musicPlayer ? p.musicPlayer.currentTime : -1, effects: p.effects,
             status: document.getElementById('status').textContent};
   }, pngUrl, ELAPSED_BOX);
 }

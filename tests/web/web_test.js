@@ -12,7 +12,8 @@
 //     whole-stage recording, a kept play's Watch) to the harness's closing
 //     frame; a play made in the page kept, downloaded and verified by
 //     tyvok-headless --verify; Submit against a real tyvok-board (--board);
-//     the settings with their keys; touch moving the craft;
+//     the settings with their keys; touch moving the craft; a gamepad asked
+//     for only once the page has heard of it, its d-pad moving the title menu;
 //  4. no error in the console, in any.
 // usage: node web_test.js --site DIR --harness FILE --data DIR [--shots DIR] [--board FILE]
 'use strict';
@@ -544,6 +545,65 @@ async function offline(browser, site, errors) {
   await page.close();
 }
 
+// A gamepad the page hears of: a pad of the browser's standard layout put in
+// place of the browser's own (none here) and told of by the page's events.
+// The page asks for the pads only while its events say one is in; with one
+// in, its d-pad moves the title menu; once it is gone, it is asked no more.
+function fakePad() {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+               timestamp: 0, axes: [0, 0, 0, 0], buttons};
+  window.__pad = {pad, asked: 0, list: [null, null, null, null]};
+  navigator.getGamepads = () => {
+    ++window.__pad.asked;
+    return window.__pad.list;
+  };
+  window.__pad.tell = (type, there) => {
+    window.__pad.list[0] = there ? pad : null;
+    pad.connected = there;
+    window.dispatchEvent(Object.assign(new Event(type), {gamepad: pad}));
+  };
+  window.__pad.press = (i, down) => {
+    buttons[i].pressed = down;
+    buttons[i].value = down ? 1 : 0;
+    pad.timestamp = performance.now();
+  };
+}
+
+async function gamepad(browser, base, errors) {
+  const page = await browser.newPage();
+  watchConsole(page, errors, 'gamepad');
+  await page.evaluateOnNewDocument(fakePad);
+  await page.goto(base);
+  await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 60000});
+  await page.keyboard.press('Space', {delay: 100});
+  await page.waitForFunction(() => Module.tyvokPage.frames > 0, {timeout: 60000});
+  await sleep(500);
+  const asked = () => page.evaluate(() => window.__pad.asked);
+  const none = await asked();
+  const DOWN = 13;  // the d-pad's down in the standard layout
+  const item = await page.evaluate(() => Module._tyvok_menu_item());
+  await page.evaluate(() => window.__pad.tell('gamepadconnected', true));
+  await page.evaluate(i => window.__pad.press(i, true), DOWN);
+  await sleep(300);
+  await page.evaluate(i => window.__pad.press(i, false), DOWN);
+  await sleep(300);
+  const moved = await page.evaluate(() => Module._tyvok_menu_item());
+  const within = await asked();
+  await page.evaluate(() => window.__pad.tell('gamepaddisconnected', false));
+  await sleep(200);
+  const gone = await asked();
+  await sleep(500);
+  const after = await asked();
+  console.log(`web: gamepad: asked ${none} times before the page heard of it, ${within} with it in; its d-pad ` +
+              `moved the title menu from ${item} to ${moved}; asked ${after - gone} times in 500 ms once it was gone`);
+  assert.strictEqual(none, 0, 'the page asked for the pads before it heard of one');
+  assert.ok(within > 0, 'the page did not ask for the pad it heard of');
+  assert.notStrictEqual(moved, item, 'the pad\'s d-pad did not move the title menu');
+  assert.strictEqual(after, gone, 'the page still asks for the pads after the last one went');
+  await page.close();
+}
+
 async function stageFrame(page) {
   return page.evaluate(() => ({frame: Module._tyvok_stage_frame(), ms: performance.now()}));
 }
@@ -591,7 +651,7 @@ async function realTime(browser, base, errors, shots) {
   const sound = await page.evaluate(() => ({
     context: Module.tyvokPage.audioContext ? Module.tyvokPage.audioContext.state : 'none',
     effects: Module.tyvokPage.effects,
-    music: Module.tyvokPage.musicElement ? !Module.tyvokPage.musicElement.paused : false,
+    music: Module.tyvokPage.musicPlayer ? Module.tyvokPage.musicPlayer.sounding : false,
   }));
   if (shots) await page.screenshot({path: path.join(shots, 'web-play.png')});
   await page.keyboard.up('ControlLeft');
@@ -607,7 +667,7 @@ async function realTime(browser, base, errors, shots) {
   const away = await page.evaluate(() => ({
     hidden: document.visibilityState,
     frame: Module._tyvok_stage_frame(),
-    music: !Module.tyvokPage.musicElement.paused,
+    music: Module.tyvokPage.musicPlayer.sounding,
   }));
   await sleep(500);
   const stillAway = await page.evaluate(() => Module._tyvok_stage_frame());
@@ -615,7 +675,7 @@ async function realTime(browser, base, errors, shots) {
   await sleep(500);
   const back = await page.evaluate(() => ({
     frame: Module._tyvok_stage_frame(),
-    music: !Module.tyvokPage.musicElement.paused,
+    music: Module.tyvokPage.musicPlayer.sounding,
   }));
   await other.close();
   console.log(`web: tab switch: ${away.hidden}, frames ${away.frame} -> ${stillAway} away, ${back.frame} back`);
@@ -632,10 +692,13 @@ async function realTime(browser, base, errors, shots) {
   });
   await page.keyboard.press('F1', {delay: 100});
   await sleep(300);
-  const paused = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown()};
+  const musicAt = () => page.evaluate(() => Module.tyvokPage.musicPlayer.currentTime);
+  const paused = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown(),
+                  music: await musicAt()};
   if (shots) await page.screenshot({path: path.join(shots, 'web-paused.png')});
   await sleep(500);
   const stillPaused = (await stageFrame(page)).frame;
+  const musicPaused = await musicAt();
   await page.keyboard.press('F1', {delay: 100});
   await sleep(500);
   const resumed = {status: await statusNow(), frame: (await stageFrame(page)).frame, shown: await pauseShown()};
@@ -643,6 +706,8 @@ async function realTime(browser, base, errors, shots) {
               `frame ${resumed.frame}`);
   assert.strictEqual(paused.status, 'Paused.', 'the status line does not say the game is paused');
   assert.strictEqual(stillPaused, paused.frame, 'frames went on while paused');
+  console.log(`web: the music while paused: ${paused.music.toFixed(2)} s -> ${musicPaused.toFixed(2)} s`);
+  assert.ok(musicPaused > paused.music, 'the music did not play on through the pause');
   assert.strictEqual(resumed.status, 'Running.', 'the status line still says paused');
   assert.ok(resumed.frame > stillPaused, 'F1 again did not resume');
   console.log(`web: beside the picture while paused: "${paused.shown}", resumed: "${resumed.shown}"`);
@@ -780,6 +845,7 @@ async function compressed(site) {
     await touch(browser, base, errors, o.shots);
     await offline(browser, path.resolve(o.site), errors);
     await realTime(browser, base, errors, o.shots);
+    await gamepad(browser, base, errors);
     assert.deepStrictEqual(errors, [], 'errors in the console');
     console.log('web: all checks passed');
   } finally {

@@ -1,0 +1,92 @@
+#include "platform/web/frame_ring.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::web {
+namespace {
+
+constexpr std::uint32_t kBlack = 0xFF000000u;  // RGBA bytes, opaque
+constexpr std::size_t kBlock = 8;              // indices compared at a time
+
+}  // namespace
+
+void FrameRing::Resize(int iWidth, int iHeight) {
+    m_iWidth = iWidth;
+    m_iHeight = iHeight;
+    const std::size_t pixels = static_cast<std::size_t>(iWidth) * iHeight;
+    for (Frame& frame : m_ring) frame = Frame{std::vector<BYTE>(pixels, 0), {}, 0, 0};
+    m_drawn = Frame{std::vector<BYTE>(pixels, 0), {}, -1, -1};
+    m_picture.assign(pixels, kBlack);
+    m_copy.assign(pixels, kBlack);
+    m_next = 0;
+}
+
+int FrameRing::Put(const DirectDrawSurface& front) {
+    const std::size_t slot = m_next;
+    m_next = (m_next + 1) % m_ring.size();
+    Frame& frame = m_ring[slot];
+    frame.iWidth = std::min<int>(m_iWidth, static_cast<int>(front.dwWidth()));
+    frame.iHeight = std::min<int>(m_iHeight, static_cast<int>(front.dwHeight()));
+    const auto width = static_cast<std::size_t>(frame.iWidth);
+    if (front.lPitch() == m_iWidth && frame.iWidth == m_iWidth) {
+        std::memcpy(frame.indices.data(), front.pPixels(), width * frame.iHeight);
+    } else {
+        for (int y = 0; y < frame.iHeight; ++y)
+            std::memcpy(frame.indices.data() + static_cast<std::size_t>(y) * m_iWidth,
+                        front.pPixels() + static_cast<std::size_t>(y) * front.lPitch(), width);
+    }
+    const std::uint32_t* pColours = m_converter.pColours(front.pPalette());
+    std::copy(pColours, pColours + frame.colours.size(), frame.colours.begin());
+    return static_cast<int>(slot);
+}
+
+void FrameRing::ConvertWhole(const Frame& frame, std::vector<std::uint32_t>& rgba) const {
+    for (int y = 0; y < frame.iHeight; ++y) {
+        std::uint32_t* pRow = rgba.data() + static_cast<std::size_t>(y) * m_iWidth;
+        common::ConvertRow(frame.indices.data() + static_cast<std::size_t>(y) * m_iWidth, frame.iWidth,
+                           frame.colours.data(), pRow);
+        std::fill(pRow + frame.iWidth, pRow + m_iWidth, kBlack);
+    }
+    std::fill(rgba.begin() + static_cast<std::ptrdiff_t>(frame.iHeight) * m_iWidth, rgba.end(), kBlack);
+}
+
+const std::uint8_t* FrameRing::pDraw(int iSlot) {
+    if (iSlot < 0 || static_cast<std::size_t>(iSlot) >= m_ring.size()) return nullptr;
+    const Frame& frame = m_ring[static_cast<std::size_t>(iSlot)];
+    const bool bWhole = frame.iWidth != m_iWidth || frame.iHeight != m_iHeight || m_drawn.iWidth != m_iWidth ||
+                        m_drawn.iHeight != m_iHeight || frame.colours != m_drawn.colours;
+    if (bWhole) {
+        ConvertWhole(frame, m_picture);
+        m_drawn = frame;
+    } else {
+        // Only the blocks of indices that differ from the picture's.
+        const std::uint32_t* pColours = frame.colours.data();
+        const BYTE* pNew = frame.indices.data();
+        BYTE* pOld = m_drawn.indices.data();
+        std::uint32_t* pRgba = m_picture.data();
+        const std::size_t n = frame.indices.size();
+        std::size_t i = 0;
+        for (; i + kBlock <= n; i += kBlock) {
+            std::uint64_t now = 0, before = 0;
+            std::memcpy(&now, pNew + i, kBlock);
+            std::memcpy(&before, pOld + i, kBlock);
+            if (now == before) continue;
+            std::memcpy(pOld + i, &now, kBlock);
+            for (std::size_t k = i; k < i + kBlock; ++k) pRgba[k] = pColours[pNew[k]];
+        }
+        for (; i < n; ++i) {
+            pOld[i] = pNew[i];
+            pRgba[i] = pColours[pNew[i]];
+        }
+    }
+    return reinterpret_cast<const std::uint8_t*>(m_picture.data());
+}
+
+const std::uint8_t* FrameRing::pCopy(int iSlot) {
+    if (iSlot < 0 || static_cast<std::size_t>(iSlot) >= m_ring.size()) return nullptr;
+    ConvertWhole(m_ring[static_cast<std::size_t>(iSlot)], m_copy);
+    return reinterpret_cast<const std::uint8_t*>(m_copy.data());
+}
+
+}  // namespace plat::web
