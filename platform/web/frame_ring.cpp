@@ -3,11 +3,30 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat::web {
 namespace {
 
 constexpr std::uint32_t kBlack = 0xFF000000u;  // RGBA bytes, opaque
-constexpr std::size_t kBlock = 8;              // indices compared at a time
+constexpr std::size_t kBlock = 16;             // indices compared at a time
+
+// Whether two blocks of indices are the same (most of a frame is as it was):
+// one comparison with SSE2 (the web build's SIMD), two words without.
+bool bSameBlock(const BYTE* pA, const BYTE* pB) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pA));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pB));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
+#else
+    std::uint64_t a[2], b[2];
+    std::memcpy(a, pA, kBlock);
+    std::memcpy(b, pB, kBlock);
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+#endif
+}
 
 }  // namespace
 
@@ -68,11 +87,8 @@ const std::uint8_t* FrameRing::pDraw(int iSlot) {
         const std::size_t n = frame.indices.size();
         std::size_t i = 0;
         for (; i + kBlock <= n; i += kBlock) {
-            std::uint64_t now = 0, before = 0;
-            std::memcpy(&now, pNew + i, kBlock);
-            std::memcpy(&before, pOld + i, kBlock);
-            if (now == before) continue;
-            std::memcpy(pOld + i, &now, kBlock);
+            if (bSameBlock(pNew + i, pOld + i)) continue;
+            std::memcpy(pOld + i, pNew + i, kBlock);
             for (std::size_t k = i; k < i + kBlock; ++k) pRgba[k] = pColours[pNew[k]];
         }
         for (; i < n; ++i) {

@@ -2,8 +2,8 @@
 // the game drew them (palette indices and their colours), and the picture on
 // the canvas: a frame is turned into the canvas's colours only when it is
 // drawn (the game makes more frames than a 60 Hz display shows), and then
-// only where its indices or colours differ from the picture drawn before
-// (most of a frame is as it was).
+// only in the blocks of sixteen indices that differ from the picture drawn
+// before (most of a frame is as it was).
 #pragma once
 
 #include <array>

@@ -120,10 +120,12 @@ mergeInto(LibraryManager.library, {
     queue: [],          // frames made and not yet drawn, {slot: in the program's ring, due}, oldest first
     ring: 4,            // frames the program keeps (FrameRing::kFrames)
     waker: null,        // ends the game's wait for input
-    refresh: 0,         // the requestAnimationFrame asked for, 0: none
-    // The refresh's time is when its frame began; the picture reaches the
-    // screen later: a frame due by then counts as due.
-    dueSlackMs: 4,
+    timer: 0,           // the timeout set for the next due frame, 0: none
+    timerAt: 0,         // when it fires (performance.now()'s clock)
+    held: null,         // the picture's ImageData over the module's memory, {buffer, at, image}
+    // A frame due this close is drawn at once (the browser's timers fire
+    // to the millisecond, a little late rather than early).
+    dueSlackMs: 1,
     // What reached the screen: frames made, drawn, passed over, and the time between draws (the last ones).
     present: {produced: 0, presented: 0, neverShown: 0, drawnAt: 0, intervals: [], next: 0},
     // Draws the newest frame due by `until` (ms, performance.now()'s clock)
@@ -141,9 +143,15 @@ mergeInto(LibraryManager.library, {
       // Turned into colours now (a frame passed over never is; the picture
       // drawn last is brought to it), and put straight from the module's
       // memory, no copy in between.
-      var rgba = _tyvok_frame_rgba(frame.slot, 0);
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, image.width * image.height * 4);
-      TyvokWeb.context.putImageData(new ImageData(bytes, image.width, image.height), 0, 0);
+      var rgba = _tyvok_frame_rgba(frame.slot, 0), held = TyvokWeb.held;
+      // (The picture stays where it is in the module's memory: its view is
+      // made again only when the memory grows, which moves the buffer.)
+      if (!held || held.buffer !== HEAPU8.buffer || held.at !== rgba || held.image.width !== image.width ||
+          held.image.height !== image.height) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, image.width * image.height * 4);
+        held = TyvokWeb.held = {buffer: HEAPU8.buffer, at: rgba, image: new ImageData(bytes, image.width, image.height)};
+      }
+      TyvokWeb.context.putImageData(held.image, 0, 0);
       ++p.presented;
       if (p.drawnAt) {
         if (p.intervals.length < 4096) p.intervals.push(now - p.drawnAt);
@@ -151,15 +159,29 @@ mergeInto(LibraryManager.library, {
       }
       p.drawnAt = now;
     },
-    // One refresh is asked for while a frame waits, none otherwise: the page
-    // draws at the display's refresh, once a refresh, and only something new
-    // (nothing runs at the refresh on a paused, hidden or idle game).
+    // A frame is drawn when it is due: at once, or by a timeout at its due
+    // time (one at a time, for the oldest frame waiting). The canvas is
+    // desynchronized: a picture put goes to the display, which shows the
+    // newest at its refresh, without a frame of the page's own; so nothing
+    // runs at the refresh, and nothing at all while no frame waits (a
+    // paused or idle game), or while the page is hidden (the newest frame
+    // waiting is drawn when it is shown again).
     ask: function() {
-      if (TyvokWeb.queue.length && !TyvokWeb.refresh) TyvokWeb.refresh = requestAnimationFrame(TyvokWeb.draw);
+      var queue = TyvokWeb.queue;
+      if (!queue.length || document.visibilityState === 'hidden') return;
+      var now = performance.now();
+      if (queue[0].due <= now + TyvokWeb.dueSlackMs) TyvokWeb.show(now + TyvokWeb.dueSlackMs);
+      if (!TyvokWeb.queue.length) return;
+      var at = TyvokWeb.queue[0].due;
+      if (TyvokWeb.timer) {
+        if (TyvokWeb.timerAt <= at) return;
+        clearTimeout(TyvokWeb.timer);
+      }
+      TyvokWeb.timerAt = at;
+      TyvokWeb.timer = setTimeout(TyvokWeb.draw, Math.max(0, at - now));
     },
-    draw: function(now) {
-      TyvokWeb.refresh = 0;
-      TyvokWeb.show(now + TyvokWeb.dueSlackMs);
+    draw: function() {
+      TyvokWeb.timer = 0;
       TyvokWeb.ask();
     },
     // The present figures: repeats are the gaps between two draws less than
@@ -188,9 +210,11 @@ mergeInto(LibraryManager.library, {
     canvas.width = width;
     canvas.height = height;
     // Desynchronized: the canvas reaches the screen without a pass through
-    // the page's compositing at every draw (a third of the renderer's work in play).
+    // the page's compositing at every draw (a third of the renderer's work in
+    // play), and without a frame of the page's own (TyvokWeb.ask).
     TyvokWeb.context = canvas.getContext('2d', {alpha: false, desynchronized: true});
     if (!TyvokWeb.context) return 0;
+    if (!TyvokWeb.image) document.addEventListener('visibilitychange', TyvokWeb.ask);
     TyvokWeb.image = TyvokWeb.context.createImageData(width, height);
     var page = TyvokWeb.page();
     page.present = TyvokWeb.figures;
@@ -199,9 +223,9 @@ mergeInto(LibraryManager.library, {
 
   // slot: a frame of the game in the program's ring (tyvok_frame_rgba
   // gives its width * height * 4 RGBA bytes), due in dueMs (0: now; a play frame made early in its period is
-  // due when its period begins). The page draws at the display's refresh
-  // the newest frame due by then, once: frames a newer due one passes
-  // before a refresh are never shown.
+  // due when its period begins). The page draws each frame when it is due,
+  // the newest due one when several are; the display shows the newest drawn
+  // at its refresh.
   // bNow: drawn at once (a replay, whose holds look at the canvas).
   tyvok_canvas_put__deps: ['$TyvokWeb'],
   tyvok_canvas_put: function(slot, width, height, now, dueMs) {
@@ -226,7 +250,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Before the game blocks: every frame waiting is due, and the newest is
-  // drawn at the next refresh.
+  // drawn now.
   tyvok_canvas_show__deps: ['$TyvokWeb'],
   tyvok_canvas_show: function() {
     TyvokWeb.queue.forEach(function(frame) { frame.due = 0; });

@@ -4,9 +4,9 @@
 // anything to do, it gives the browser its turn (emscripten_sleep, ASYNCIFY),
 // so that the page draws, plays and takes input. As on the desktop, a wait
 // sleeps: until the next frame is due, or until input comes (the page's
-// events end it). library.js keeps the frames made and draws at the
-// display's refresh the newest one due by then, asking for a refresh only
-// while a frame waits; before the loop blocks every waiting frame is due.
+// events end it). library.js keeps the frames made and draws each when it
+// is due (a timeout while one waits, none otherwise); before the loop blocks
+// every waiting frame is due.
 // A frame is kept as the game drew it, and turned into the canvas's colours
 // only when it is drawn (platform/web/frame_ring.h).
 #include <emscripten.h>
@@ -46,7 +46,7 @@ struct Screen {
 Screen g_screen;
 std::function<std::optional<DWORD>()> g_frameDue;
 
-// Before the loop blocks: every frame waiting is drawn (at the next refresh).
+// Before the loop blocks: the newest frame waiting is drawn.
 void ShowWaitingFrames() {
     if (g_screen.bOpen && !web::bReplaying()) tyvok_canvas_show();
 }
@@ -145,7 +145,7 @@ void SleepUntil(DWORD dwTicks) {
     }
     // The browser's timer fires a little late rather than early; the frame
     // clock counts from its base, so a late wake-up does not add up. (A
-    // frame due meanwhile is drawn at the display's refresh.)
+    // frame due meanwhile is drawn by the page's own timeout.)
     const int left = static_cast<int>(dwTicks - Ticks());
     if (left > 0) Yield(left);
 }
