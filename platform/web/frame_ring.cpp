@@ -78,6 +78,7 @@ const std::uint8_t* FrameRing::pDraw(int iSlot) {
     if (bWhole) {
         ConvertWhole(frame, m_picture);
         m_drawn = frame;
+        m_changed = Rows{0, m_iHeight};
     } else {
         // Only the blocks of indices that differ from the picture's.
         const std::uint32_t* pColours = frame.colours.data();
@@ -85,16 +86,25 @@ const std::uint8_t* FrameRing::pDraw(int iSlot) {
         BYTE* pOld = m_drawn.indices.data();
         std::uint32_t* pRgba = m_picture.data();
         const std::size_t n = frame.indices.size();
+        std::size_t first = n, end = 0;  // the indices changed, [first, end)
         std::size_t i = 0;
         for (; i + kBlock <= n; i += kBlock) {
             if (bSameBlock(pNew + i, pOld + i)) continue;
             std::memcpy(pOld + i, pNew + i, kBlock);
             for (std::size_t k = i; k < i + kBlock; ++k) pRgba[k] = pColours[pNew[k]];
+            first = std::min(first, i);
+            end = i + kBlock;
         }
         for (; i < n; ++i) {
+            if (pOld[i] == pNew[i]) continue;
             pOld[i] = pNew[i];
             pRgba[i] = pColours[pNew[i]];
+            first = std::min(first, i);
+            end = i + 1;
         }
+        const auto width = static_cast<std::size_t>(std::max(m_iWidth, 1));
+        m_changed = end == 0 ? Rows{} : Rows{static_cast<int>(first / width),
+                                            static_cast<int>((end - 1) / width - first / width + 1)};
     }
     return reinterpret_cast<const std::uint8_t*>(m_picture.data());
 }

@@ -27,6 +27,13 @@ public:
     // The picture brought to the frame in this slot: iWidth x iHeight RGBA
     // bytes, black where the frame does not reach. Null for no slot.
     const std::uint8_t* pDraw(int iSlot);
+    // The rows of the picture the last pDraw changed, first and how many (0:
+    // the picture is as it was): the canvas takes only those.
+    struct Rows {
+        int iFirst = 0;
+        int iCount = 0;
+    };
+    Rows ChangedRows() const { return m_changed; }
     // The same frame converted anew, into a picture of its own (not the
     // canvas's): for the page's tests.
     const std::uint8_t* pCopy(int iSlot);
@@ -48,6 +55,7 @@ private:
     common::FrameConverter m_converter{common::ColourOrder::kRgbaBytes};
     Frame m_drawn;  // what the picture shows (iWidth < 0: nothing yet)
     std::vector<std::uint32_t> m_picture;
+    Rows m_changed;
     std::vector<std::uint32_t> m_copy;
 };
 

@@ -151,7 +151,9 @@ mergeInto(LibraryManager.library, {
         var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, image.width * image.height * 4);
         held = TyvokWeb.held = {buffer: HEAPU8.buffer, at: rgba, image: new ImageData(bytes, image.width, image.height)};
       }
-      TyvokWeb.context.putImageData(held.image, 0, 0);
+      // Only the rows that changed (none: the canvas shows the frame already).
+      var rows = _tyvok_frame_changed_rows(), count = rows & 0xFFFF;
+      if (count) TyvokWeb.context.putImageData(held.image, 0, 0, 0, rows >>> 16, image.width, count);
       ++p.presented;
       if (p.drawnAt) {
         if (p.intervals.length < 4096) p.intervals.push(now - p.drawnAt);

@@ -209,3 +209,9 @@ void web::SetFrameDue(std::function<std::optional<DWORD>()> due) { g_frameDue = 
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* tyvok_frame_rgba(int iSlot, int bCopy) {
     return bCopy != 0 ? plat::g_screen.frames.pCopy(iSlot) : plat::g_screen.frames.pDraw(iSlot);
 }
+
+// The rows the last tyvok_frame_rgba(slot, 0) changed: first * 65536 + how many.
+extern "C" EMSCRIPTEN_KEEPALIVE int tyvok_frame_changed_rows() {
+    const auto rows = plat::g_screen.frames.ChangedRows();
+    return rows.iFirst * 65536 + rows.iCount;
+}
