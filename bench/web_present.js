@@ -4,10 +4,13 @@
 // (puppeteer-core from tests/web: run tests/web/run once first.)
 // Phases, in one run: the title idle, play (F12 invincible, fire held,
 // steering now and then) for 20 s counting refreshes, then 8 s more for its
-// CPU (without the counting), paused (F1), hidden (another tab in front).
+// CPU (without the counting), paused (F1), hidden (another tab in front), and
+// the floor (the game's page closed, an empty page that puts a new picture
+// on the canvas as often as the game makes one).
 // Prints for each the renderer processes' CPU from /proc over 8 s (% of one
 // core, all renderers summed), and for play the refresh figures:
-//  - repeats: refreshes that got no new picture while the stage ran;
+//  - repeats: refreshes that got no new picture while the stage ran (a page
+//    that puts nothing for a frame the same as the picture before counts one);
 //  - doubles: refreshes that got two or more new pictures (all but the last unseen);
 //  - never shown: the game's frames that never reached the screen;
 // counted by wrapping the canvas's putImageData and a requestAnimationFrame
@@ -30,9 +33,28 @@ const TICKS = 100;  // clock ticks a second in /proc/PID/stat (USER_HZ)
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
+// The floor, in the same run: a page that does nothing but put a new
+// 640 x 480 picture on a desynchronized canvas at the game's 66.7 frames a
+// second, from a timer, as the game's page does in play.
+const FLOOR_PAGE = `<!doctype html><meta charset="utf-8"><body style="margin:0;background:#000">
+<canvas width="640" height="480"></canvas><script>
+const context = document.querySelector('canvas').getContext('2d', {alpha: false, desynchronized: true});
+const image = context.createImageData(640, 480), pixels = new Uint32Array(image.data.buffer);
+let n = 0;
+setInterval(() => {
+  pixels.fill(0xFF000000 | (++n * 2654435761 >>> 8), (n % 480) * 640, (n % 480 + 1) * 640);
+  context.putImageData(image, 0, 0);
+}, 15);
+</script>`;
+
 function serve(site) {
   const server = http.createServer((req, res) => {
     let rel = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    if (rel === '/bench-floor.html') {
+      res.writeHead(200, {'Content-Type': 'text/html'});
+      res.end(FLOOR_PAGE);
+      return;
+    }
     if (rel.endsWith('/')) rel += 'index.html';
     const file = path.join(site, path.normalize(rel));
     if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -220,8 +242,12 @@ function counting() {
     await other.bringToFront();
     await sleep(1000);
     const hidden = await cpu(browser, 'hidden');
+    await page.close();
+    await other.goto(`http://127.0.0.1:${server.address().port}/bench-floor.html`);
+    await sleep(1500);
+    const floor = await cpu(browser, 'floor (an empty page putting a picture every 15 ms)');
     console.log(`summary: cpu title ${title.toFixed(1)} %, play ${play.toFixed(1)} %, paused ${paused.toFixed(1)} %, ` +
-                `hidden ${hidden.toFixed(1)} %; repeats ${(100 * repeats / n).toFixed(1)} %, doubles ` +
+                `hidden ${hidden.toFixed(1)} %, floor ${floor.toFixed(1)} %; repeats ${(100 * repeats / n).toFixed(1)} %, doubles ` +
                 `${(100 * doubles / n).toFixed(1)} %, never shown ${(100 * unseen / r.frames).toFixed(1)} %`);
   } finally {
     await browser.close();

@@ -11,20 +11,40 @@ namespace plat::web {
 namespace {
 
 constexpr std::uint32_t kBlack = 0xFF000000u;  // RGBA bytes, opaque
-constexpr std::size_t kBlock = 16;             // indices compared at a time
+constexpr std::size_t kBlock = 16;             // indices taken at a time
+constexpr std::size_t kSpan = 4 * kBlock;      // indices looked at first, at a time
 
-// Whether two blocks of indices are the same (most of a frame is as it was):
-// one comparison with SSE2 (the web build's SIMD), two words without.
-bool bSameBlock(const BYTE* pA, const BYTE* pB) {
+// A block of the new frame's indices into the picture's, if it differs
+// (most of a frame is as it was): whether it did. One comparison and one
+// store with SSE2 (the web build's SIMD: a memcpy there is a call out of the
+// module), two words without.
+bool bTakeBlock(const BYTE* pNew, BYTE* pOld) {
 #if defined(__SSE2__)
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pA));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pB));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNew));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pOld));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(now, before)) == 0xFFFF) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pOld), now);
 #else
-    std::uint64_t a[2], b[2];
-    std::memcpy(a, pA, kBlock);
-    std::memcpy(b, pB, kBlock);
-    return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+    std::uint64_t now[2], before[2];
+    std::memcpy(now, pNew, kBlock);
+    std::memcpy(before, pOld, kBlock);
+    if (((now[0] ^ before[0]) | (now[1] ^ before[1])) == 0) return false;
+    std::memcpy(pOld, now, kBlock);
+#endif
+    return true;
+}
+
+// Whether a span of the new frame's indices is the picture's (the most of
+// a frame is as it was: one test for four blocks).
+bool bSameSpan(const BYTE* pNew, const BYTE* pOld) {
+#if defined(__SSE2__)
+    __m128i differ = _mm_setzero_si128();
+    for (std::size_t i = 0; i < kSpan; i += kBlock)
+        differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pNew + i)),
+                                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(pOld + i))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+#else
+    return std::memcmp(pNew, pOld, kSpan) == 0;
 #endif
 }
 
@@ -88,12 +108,14 @@ const std::uint8_t* FrameRing::pDraw(int iSlot) {
         const std::size_t n = frame.indices.size();
         std::size_t first = n, end = 0;  // the indices changed, [first, end)
         std::size_t i = 0;
-        for (; i + kBlock <= n; i += kBlock) {
-            if (bSameBlock(pNew + i, pOld + i)) continue;
-            std::memcpy(pOld + i, pNew + i, kBlock);
-            for (std::size_t k = i; k < i + kBlock; ++k) pRgba[k] = pColours[pNew[k]];
-            first = std::min(first, i);
-            end = i + kBlock;
+        for (; i + kSpan <= n; i += kSpan) {
+            if (bSameSpan(pNew + i, pOld + i)) continue;
+            for (std::size_t b = i; b < i + kSpan; b += kBlock) {
+                if (!bTakeBlock(pNew + b, pOld + b)) continue;
+                for (std::size_t k = b; k < b + kBlock; ++k) pRgba[k] = pColours[pNew[k]];
+                first = std::min(first, b);
+                end = b + kBlock;
+            }
         }
         for (; i < n; ++i) {
             if (pOld[i] == pNew[i]) continue;
