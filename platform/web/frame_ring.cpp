@@ -16,8 +16,7 @@ constexpr std::size_t kSpan = 4 * kBlock;      // indices looked at first, at a 
 
 // A block of the new frame's indices into the picture's, if it differs
 // (most of a frame is as it was): whether it did. One comparison and one
-// store with SSE2 (the web build's SIMD: a memcpy there is a call out of the
-// module), two words without.
+// store with SSE2 (the web build's SIMD), two words without.
 bool bTakeBlock(const BYTE* pNew, BYTE* pOld) {
 #if defined(__SSE2__)
     const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNew));
