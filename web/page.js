@@ -570,6 +570,17 @@
     showError('The game stopped.', (page.reportText() + '\n' + text).trim());
   }
 
+  // A module of one function that returns a 128-bit vector: valid only
+  // where WebAssembly has SIMD.
+  function wasmSimd() {
+    try {
+      return typeof WebAssembly === 'object' && WebAssembly.validate(new Uint8Array([
+        0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]));
+    } catch (e) {
+      return false;
+    }
+  }
+
   // A new instance of the game on the loaded bytes.
   function start() {
     if (page.screen === 'playing') return;
@@ -741,6 +752,13 @@
 
   if (query.error) {
     showError('This address asks for something the game cannot do.', query.error);
+    return;
+  }
+  // The game is built with WebAssembly's SIMD: a browser without it is told
+  // so at once, not with a compile error after the download.
+  if (!wasmSimd()) {
+    showError('This browser cannot run the game.',
+              'It needs WebAssembly with SIMD: Chrome or Edge 91, Firefox 89, Safari 16.4 or later.');
     return;
   }
   showScreen('loading', 'Loading…', null, null);

@@ -774,6 +774,21 @@ async function failures(browser, base, shots) {
   await page.waitForFunction(() => Module.tyvokPage.screen === 'start', {timeout: 30000});
   console.log('web: "Back to the title" leads to the start screen');
   await page.close();
+
+  // A browser without WebAssembly's SIMD is told so before anything is downloaded.
+  const old = await browser.newPage();
+  await old.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+  const asked = [];
+  old.on('request', r => asked.push(new URL(r.url()).pathname));
+  await old.goto(base);
+  await old.waitForFunction(() => Module.tyvokPage.screen === 'error', {timeout: 30000});
+  const said = await old.evaluate(() => [document.getElementById('cover-text').textContent,
+                                         document.getElementById('cover-detail').textContent]);
+  console.log(`web: without SIMD: "${said[0]}" "${said[1]}"; asked for ${asked.join(', ')}`);
+  assert.strictEqual(said[0], 'This browser cannot run the game.');
+  assert.match(said[1], /WebAssembly with SIMD/);
+  assert.ok(!asked.some(p => /game\.(wasm|data)$/.test(p)), 'the game was downloaded all the same');
+  await old.close();
 }
 
 // The site's own server (scripts/serve.py, what ./play.sh --web runs): each
