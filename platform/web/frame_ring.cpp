@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// The web build has WebAssembly's SIMD, in SSE2's form (web/CMakeLists.txt).
+#if !defined(__SSE2__)
+#error "frame_ring.cpp needs SSE2 (Emscripten: -msimd128 -msse2)"
 #endif
+#include <emmintrin.h>
 
 namespace plat::web {
 namespace {
@@ -15,36 +17,23 @@ constexpr std::size_t kBlock = 16;             // indices taken at a time
 constexpr std::size_t kSpan = 4 * kBlock;      // indices looked at first, at a time
 
 // A block of the new frame's indices into the picture's, if it differs
-// (most of a frame is as it was): whether it did. One comparison and one
-// store with SSE2 (the web build's SIMD), two words without.
+// (most of a frame is as it was): whether it did. One comparison, one store.
 bool bTakeBlock(const BYTE* pNew, BYTE* pOld) {
-#if defined(__SSE2__)
     const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNew));
     const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pOld));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(now, before)) == 0xFFFF) return false;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pOld), now);
-#else
-    std::uint64_t now[2], before[2];
-    std::memcpy(now, pNew, kBlock);
-    std::memcpy(before, pOld, kBlock);
-    if (((now[0] ^ before[0]) | (now[1] ^ before[1])) == 0) return false;
-    std::memcpy(pOld, now, kBlock);
-#endif
     return true;
 }
 
 // Whether a span of the new frame's indices is the picture's (the most of
 // a frame is as it was: one test for four blocks).
 bool bSameSpan(const BYTE* pNew, const BYTE* pOld) {
-#if defined(__SSE2__)
     __m128i differ = _mm_setzero_si128();
     for (std::size_t i = 0; i < kSpan; i += kBlock)
         differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pNew + i)),
                                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(pOld + i))));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
-#else
-    return std::memcmp(pNew, pOld, kSpan) == 0;
-#endif
 }
 
 }  // namespace
